@@ -1,0 +1,72 @@
+#include "runtime/net/UrlEncoding.h"
+
+#include <array>
+
+namespace rt {
+
+namespace {
+
+constexpr std::array<char, 16> hexDigits = {'0', '1', '2', '3', '4', '5', '6', '7',
+                                            '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
+
+bool isAlphanumeric(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+void appendEscaped(std::string& out, unsigned char c) {
+    out += '%';
+    out += hexDigits[c >> 4];
+    out += hexDigits[c & 0x0F];
+}
+
+template <typename KeepFn>
+std::string encode(std::string_view text, KeepFn keep, bool spaceAsPlus) {
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (char raw : text) {
+        // Through unsigned char: UTF-8 bytes above 0x7F must not sign-extend.
+        auto c = static_cast<unsigned char>(raw);
+        if (keep(c)) {
+            out += static_cast<char>(c);
+        } else if (spaceAsPlus && c == ' ') {
+            out += '+';
+        } else {
+            appendEscaped(out, c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string percentEncode(std::string_view part) {
+    auto unreserved = [](unsigned char c) {
+        return isAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~';
+    };
+    return encode(part, unreserved, false);
+}
+
+std::string formEncode(std::string_view text) {
+    auto kept = [](unsigned char c) {
+        return isAlphanumeric(c) || c == '*' || c == '-' || c == '.' || c == '_';
+    };
+    return encode(text, kept, true);
+}
+
+std::string addressForLog(std::string_view url) {
+    url = url.substr(0, url.find_first_of("?#"));
+    auto schemeEnd = url.find("://");
+    std::size_t authorityStart = schemeEnd == std::string_view::npos ? 0 : schemeEnd + 3;
+    auto authorityEnd = url.find('/', authorityStart);
+    auto authority =
+        url.substr(authorityStart, authorityEnd == std::string_view::npos ? std::string_view::npos
+                                                                          : authorityEnd - authorityStart);
+    auto at = authority.rfind('@');
+    if (at == std::string_view::npos) return std::string(url);
+    std::string out(url.substr(0, authorityStart));
+    out += authority.substr(at + 1);
+    if (authorityEnd != std::string_view::npos) out += url.substr(authorityEnd);
+    return out;
+}
+
+}  // namespace rt
