@@ -99,6 +99,7 @@ LoopbackPeer::LoopbackPeer(std::unique_ptr<httplib::Server> server, bool https,
     : _server(std::move(server)), _https(https) {
     // Dropped connections make httplib's TLS writes raise SIGPIPE, which would end the test program.
     std::signal(SIGPIPE, SIG_IGN);
+    _server->set_tcp_nodelay(true);
     _server->set_keep_alive_timeout(1);
     _server->set_read_timeout(5);
     _server->set_write_timeout(5);
