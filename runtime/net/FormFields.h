@@ -20,7 +20,6 @@ class FormFields {
     FormFields& add(std::string name, const FormValue& value);
 
     const std::vector<Field>& fields() const { return _fields; }
-    bool empty() const { return _fields.empty(); }
 
     // name=value pairs, each side form-encoded, joined by "&".
     std::string encoded() const;

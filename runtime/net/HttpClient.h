@@ -24,6 +24,7 @@ class HttpTransfer;
 // transfers once per frame and runs the handlers there, on the main thread, in the order the transfers end;
 // a handler never runs from inside the call that started its request. A status outside 2xx is a failure.
 // Logs the method, the address without its query, and the outcome; never bodies, headers or field values.
+// Main thread only. The owner destroys it (or calls cancelAll) at exit.
 class HttpClient {
   public:
     using CompleteHandler = std::function<void(const HttpResponse&)>;
@@ -47,8 +48,6 @@ class HttpClient {
 
     // Requests whose outcome has not been delivered yet.
     std::size_t inFlight() const { return _transfers.size() + _rejected.size(); }
-
-    const HttpClientOptions& options() const { return _options; }
 
     // Advances the transfers and delivers finished ones; the completion-queue poller calls it.
     void poll();

@@ -83,7 +83,7 @@ HttpTransfer::HttpTransfer(const HttpRequest& request, const HttpClientOptions& 
 
 std::optional<std::string> HttpTransfer::problemWith(const HttpRequest& request) {
     auto scheme = schemeOf(request.url);
-    if (!scheme || !isHttpScheme(*scheme)) return "the address is not an http or https URL";
+    if (!scheme || !isHttpScheme(*scheme)) return "the address is not a valid http or https URL";
     for (const auto& [name, value] : request.headers) {
         if (!isHeaderName(name)) return "a header name is empty or not a token";
         if (hasLineBreak(value)) return "a header value holds a line break or NUL";

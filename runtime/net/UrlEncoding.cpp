@@ -1,5 +1,6 @@
 #include "runtime/net/UrlEncoding.h"
 
+#include <algorithm>
 #include <array>
 
 namespace rt {
@@ -37,6 +38,15 @@ std::string encode(std::string_view text, KeepFn keep, bool spaceAsPlus) {
     return out;
 }
 
+std::string withoutUserInfo(std::string_view url) {
+    auto schemeEnd = url.find("://");
+    std::size_t authorityStart = schemeEnd == std::string_view::npos ? 0 : schemeEnd + 3;
+    auto authorityEnd = std::min(url.find('/', authorityStart), url.size());
+    auto at = url.substr(authorityStart, authorityEnd - authorityStart).rfind('@');
+    if (at == std::string_view::npos) return std::string(url);
+    return std::string(url.substr(0, authorityStart)) + std::string(url.substr(authorityStart + at + 1));
+}
+
 }  // namespace
 
 std::string percentEncode(std::string_view part) {
@@ -54,18 +64,17 @@ std::string formEncode(std::string_view text) {
 }
 
 std::string addressForLog(std::string_view url) {
-    url = url.substr(0, url.find_first_of("?#"));
-    auto schemeEnd = url.find("://");
-    std::size_t authorityStart = schemeEnd == std::string_view::npos ? 0 : schemeEnd + 3;
-    auto authorityEnd = url.find('/', authorityStart);
-    auto authority =
-        url.substr(authorityStart, authorityEnd == std::string_view::npos ? std::string_view::npos
-                                                                          : authorityEnd - authorityStart);
-    auto at = authority.rfind('@');
-    if (at == std::string_view::npos) return std::string(url);
-    std::string out(url.substr(0, authorityStart));
-    out += authority.substr(at + 1);
-    if (authorityEnd != std::string_view::npos) out += url.substr(authorityEnd);
+    std::string bare = withoutUserInfo(url.substr(0, url.find_first_of("?#")));
+    // Control characters would break the log line: show them escaped.
+    std::string out;
+    for (char raw : bare) {
+        auto c = static_cast<unsigned char>(raw);
+        if (c < 0x20 || c == 0x7F) {
+            appendEscaped(out, c);
+        } else {
+            out += raw;
+        }
+    }
     return out;
 }
 

@@ -14,7 +14,7 @@ std::string percentEncode(std::string_view part);
 std::string formEncode(std::string_view text);
 
 // The address as it may be logged: scheme, host, port and path, without user info, query or fragment,
-// since those may carry tokens.
+// since those may carry tokens, and with control characters escaped.
 std::string addressForLog(std::string_view url);
 
 }  // namespace rt

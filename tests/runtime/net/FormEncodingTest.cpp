@@ -41,6 +41,7 @@ TEST(UrlEncoding, AddressForLogDropsUserInfoQueryAndFragment) {
         {"http://host?x=1", "http://host"},
         {"http://host", "http://host"},
         {"not a url ?token", "not a url "},
+        {"http://host/a\r\nforged line", "http://host/a%0D%0Aforged line"},
     };
     for (const auto& [url, expected] : cases)
         EXPECT_EQ(rt::addressForLog(url), expected) << url;

@@ -191,6 +191,8 @@ TEST_F(HttpClientTest, UnusableRequestFailsOnTheNextDrainWithALoggedError) {
         {"other scheme", "ftp://127.0.0.1/file", {}},
         {"file scheme", "file:///etc/passwd", {}},
         {"no host", "http://", {}},
+        {"space in address", peer.url("/a b"), {}},
+        {"line break in address", peer.url("/x\r\nHost: elsewhere"), {}},
         {"header line break", peer.url("/x"), {{"X-Injected", "a\r\nHost: elsewhere"}}},
         {"header name", peer.url("/x"), {{"Bad Name", "v"}}},
         {"empty header name", peer.url("/x"), {{"", "v"}}},
@@ -245,6 +247,17 @@ TEST_F(HttpClientTest, PeerThatNeverAnswersFailsAtTheTimeOut) {
     }
     EXPECT_GE(waited, 290ms);
     EXPECT_EQ(peer.requestCount(), 2u);
+}
+
+TEST_F(HttpClientTest, PeerThatStopsByItselfDropsAHeldRequest) {
+    LoopbackPeer shortLived(300ms);
+    rt::HttpClient patient(smallOptions(), queue);  // 5 s: the peer's end comes first
+    shortLived.on("GET", "/never", PeerReply::never());
+    HttpOutcomeRecorder result;
+    patient.get(shortLived.url("/never"), result.onComplete(), result.onFailure());
+    ASSERT_TRUE(pumpUntilDone(result));
+    ASSERT_TRUE(result.failure());
+    EXPECT_EQ(result.failure()->kind, HttpFailureKind::Transfer) << result.failure()->message;
 }
 
 TEST_F(HttpClientTest, SlowReplyWithinTheTimeOutCompletes) {
