@@ -28,7 +28,8 @@ void CompletionQueue::drain() {
     // Copy so a poller may add or remove pollers.
     auto pollers = _pollers;
     for (auto& [id, fn] : pollers) {
-        bool stillRegistered = std::any_of(_pollers.begin(), _pollers.end(), [id](const auto& p) { return p.first == id; });
+        bool stillRegistered =
+            std::any_of(_pollers.begin(), _pollers.end(), [id](const auto& p) { return p.first == id; });
         if (stillRegistered) fn();
     }
     std::vector<std::function<void()>> batch;
@@ -36,7 +37,8 @@ void CompletionQueue::drain() {
         std::lock_guard lock(_mutex);
         batch.swap(_posted);
     }
-    for (auto& fn : batch) fn();
+    for (auto& fn : batch)
+        fn();
 }
 
 void CompletionQueue::clear() {

@@ -10,7 +10,7 @@ namespace rt {
 // Hands work back to the main thread. Worker threads (decoders, HTTP, audio callbacks) post closures;
 // main-thread services register pollers. The main loop drains both in its "completions" step.
 class CompletionQueue {
-public:
+  public:
     using PollerId = std::uint64_t;
 
     static CompletionQueue& shared();
@@ -29,7 +29,7 @@ public:
     // Drops everything queued and every poller (tests, exit).
     void clear();
 
-private:
+  private:
     std::mutex _mutex;
     std::vector<std::function<void()>> _posted;
     std::vector<std::pair<PollerId, std::function<void()>>> _pollers;

@@ -5,7 +5,7 @@ namespace rt {
 // Base of everything the animation clock or a display tree can outlive. dispose() releases what the
 // object holds but never frees it: anyone still holding a shared_ptr may read it afterwards.
 class Disposable {
-public:
+  public:
     Disposable() = default;
     Disposable(const Disposable&) = delete;
     Disposable& operator=(const Disposable&) = delete;
@@ -19,10 +19,10 @@ public:
     }
     bool isDisposed() const { return _disposed; }
 
-protected:
+  protected:
     virtual void onDispose() {}
 
-private:
+  private:
     bool _disposed = false;
 };
 
