@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+namespace bm {
+
+// Run-time state that every part of the game reads; static fields only.
+class GlobalState {
+  public:
+    GlobalState() = delete;
+
+    // Design units; 0 until start-up step two sets the design size, then every resize.
+    static double screenWidth;
+    static double screenHeight;
+    // Device pixels, set on every resize.
+    static double realScreenWidth;
+    static double realScreenHeight;
+    static bool isVertical;  // portrait layout: stage height / width above 1.3
+    // Asset scale of the chosen resolution (1, 0.5 or 0.25), set by the first loading pass.
+    static double resolutionRatio;
+    static int level;           // level being played or last chosen; -1 for none
+    static bool gotNewLevel;    // the last win raised the reached level
+    static std::string locale;  // locale code reported by the platform layer
+
+    static constexpr double secondPerFrame = 1.0 / 30;
+
+    // This is the mobile Android build, with no other variant.
+    static constexpr bool mobileMode = true;
+    static constexpr bool androidMode = true;
+    static constexpr bool offlineMode = false;
+    static constexpr bool iosMode = false;
+    static constexpr bool simulatorMode = false;
+};
+
+}  // namespace bm

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "shell/lang/Localizer.h"
+
+namespace bm {
+
+class EnglishLocalizer : public Localizer {
+  public:
+    EnglishLocalizer();
+};
+
+}  // namespace bm

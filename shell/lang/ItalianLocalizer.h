@@ -1,0 +1,12 @@
+#pragma once
+
+#include "shell/lang/Localizer.h"
+
+namespace bm {
+
+class ItalianLocalizer : public Localizer {
+  public:
+    ItalianLocalizer();
+};
+
+}  // namespace bm

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "shell/lang/Localizer.h"
+
+namespace bm {
+
+class PortugueseLocalizer : public Localizer {
+  public:
+    PortugueseLocalizer();
+};
+
+}  // namespace bm
