@@ -28,7 +28,8 @@ namespace rt {
 //   (or the start values, after an even number of reversed passes) and onComplete runs once.
 // - A duration of 0 completes on the next advance (even of 0 s), setting the end values. An endless one of
 //   duration 0 sets its values once per advance and never completes.
-// - onUpdate runs after the values are set, once per advance and once more per pass end crossed.
+// - onUpdate runs after the values are set: once per advance, and once more when the advance ends a pass
+//   and goes on into a later one (passes skipped whole inside one long advance are not replayed).
 // - Once the target is disposed or gone the tween does nothing more (the juggler drops it). A callback that
 //   disposes the target or takes the tween off its juggler stops it at once.
 // Callbacks carry their arguments as captures. Capture the tween itself only weakly: it owns its callbacks
