@@ -20,6 +20,7 @@ class LogCapture {
     // Every formatted line so far, joined by line breaks.
     std::string text() const;
     bool contains(std::string_view part) const { return text().find(part) != std::string::npos; }
+    bool empty() const { return text().empty(); }
 
   private:
     std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> _sink;

@@ -2,9 +2,7 @@
 
 #include "runtime/anim/Property.h"
 #include "runtime/core/Disposable.h"
-#include "runtime/core/Log.h"
-
-#include <spdlog/sinks/ringbuffer_sink.h>
+#include "support/LogCapture.h"
 
 #include <algorithm>
 #include <memory>
@@ -12,6 +10,8 @@
 #include <vector>
 
 namespace animtest {
+
+using bm::test::LogCapture;
 
 // A small stand-in for a display object: a few numeric properties and children it disposes with itself.
 struct Node : rt::Disposable {
@@ -38,29 +38,5 @@ inline rt::Property yOf(const std::shared_ptr<Node>& node) {
 inline rt::Property alphaOf(const std::shared_ptr<Node>& node) {
     return rt::Property::of(node, &Node::alpha);
 }
-
-// Collects what the process logger writes while it lives.
-class LogCapture {
-  public:
-    LogCapture() : _sink(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64)) {
-        rt::log().sinks().push_back(_sink);
-    }
-    ~LogCapture() {
-        auto& sinks = rt::log().sinks();
-        sinks.erase(std::remove(sinks.begin(), sinks.end(), _sink), sinks.end());
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    bool contains(const std::string& text) const {
-        auto lines = _sink->last_formatted();
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
-    }
-    bool empty() const { return _sink->last_formatted().empty(); }
-
-  private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> _sink;
-};
 
 }  // namespace animtest
