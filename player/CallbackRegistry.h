@@ -1,0 +1,71 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "player/FacebookUIResult.h"
+#include "player/PlatformCallback.h"
+#include "player/ResultCode.h"
+
+namespace bm {
+
+// The host callbacks registered by name. Only the two receivers below are kept; a later registration
+// under the same name replaces the earlier one. A result that arrives while its receiver is missing is
+// held and handed over, in arrival order, as soon as one is registered: a purchase is never dropped.
+class CallbackRegistry {
+  public:
+    static constexpr const char* purchaseGoldFeedbackName = "onPurchaseGoldFeedback";
+    static constexpr const char* facebookUICallbackName = "onFacebookUICallback";
+
+    void add(const std::string& name, PlatformCallback callback);
+
+    // Results from the platform services.
+    void purchaseGoldFeedback(int gold, ResultCode code);
+    void facebookUICallback(const FacebookUIResult& result);
+
+  private:
+    template <class... Args>
+    class Receiver {
+      public:
+        void set(std::function<void(Args...)> fn) {
+            _fn = std::move(fn);
+            flush();
+        }
+        void deliver(Args... args) {
+            _held.emplace_back(std::move(args)...);
+            flush();
+        }
+
+      private:
+        // A result produced while the receiver runs waits until it returns, so results stay in order.
+        void flush();
+
+        std::function<void(Args...)> _fn;
+        std::deque<std::tuple<std::decay_t<Args>...>> _held;
+        bool _flushing = false;
+    };
+
+    Receiver<int, ResultCode> _purchaseGold;
+    Receiver<const FacebookUIResult&> _facebookUI;
+};
+
+template <class... Args>
+void CallbackRegistry::Receiver<Args...>::flush() {
+    if (_flushing) return;
+    _flushing = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{_flushing};
+    while (_fn && !_held.empty()) {
+        auto args = std::move(_held.front());
+        _held.pop_front();
+        auto fn = _fn;  // the receiver may replace itself while it runs
+        std::apply(fn, args);
+    }
+}
+
+}  // namespace bm

@@ -1,0 +1,116 @@
+#include "player/SecretStore.h"
+
+#include <libsecret/secret.h>
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "runtime/core/Log.h"
+
+namespace bm {
+
+namespace {
+
+const SecretSchema& schema() {
+    static const SecretSchema value = [] {
+        SecretSchema s{};
+        s.name = "org.brightmoss.Session";
+        s.flags = SECRET_SCHEMA_NONE;
+        s.attributes[0] = {"database", SECRET_SCHEMA_ATTRIBUTE_STRING};
+        return s;
+    }();
+    return value;
+}
+
+struct Outcome {
+    bool ok = false;
+    std::string value;
+    std::string error;
+};
+
+// Runs the call on a thread of its own and waits at most `timeout`. A call that overruns is cancelled
+// and left to finish by itself; it only touches the shared state it holds.
+std::optional<Outcome> runBounded(std::chrono::milliseconds timeout,
+                                  std::function<Outcome(GCancellable*)> call) {
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable finished;
+        std::optional<Outcome> outcome;
+        GCancellable* cancellable = g_cancellable_new();
+        ~Shared() { g_object_unref(cancellable); }
+    };
+    auto shared = std::make_shared<Shared>();
+    try {
+        std::thread([shared, call = std::move(call)] {
+            Outcome outcome = call(shared->cancellable);
+            std::lock_guard lock(shared->mutex);
+            shared->outcome = std::move(outcome);
+            shared->finished.notify_all();
+        }).detach();
+    } catch (const std::system_error& e) {
+        return Outcome{false, {}, e.what()};
+    }
+    std::unique_lock lock(shared->mutex);
+    if (!shared->finished.wait_for(lock, timeout, [&] { return shared->outcome.has_value(); })) {
+        g_cancellable_cancel(shared->cancellable);
+        return std::nullopt;
+    }
+    return std::move(shared->outcome);
+}
+
+std::string takeError(GError* error) {
+    std::string message = error && error->message ? error->message : "unknown error";
+    if (error) g_error_free(error);
+    return message;
+}
+
+}  // namespace
+
+SecretStore::SecretStore(std::chrono::milliseconds timeout) : _timeout(timeout) {}
+
+bool SecretStore::store(const std::string& key, const std::string& secret) {
+    if (!_available) return false;
+    if (_lastStored && _lastStored->first == key && _lastStored->second == secret) return true;
+    auto outcome = runBounded(_timeout, [key, secret](GCancellable* cancellable) {
+        GError* error = nullptr;
+        gboolean ok =
+            secret_password_store_sync(&schema(), SECRET_COLLECTION_DEFAULT, "Brightmoss session",
+                                       secret.c_str(), cancellable, &error, "database", key.c_str(), nullptr);
+        return ok ? Outcome{true, {}, {}} : Outcome{false, {}, takeError(error)};
+    });
+    if (!outcome || !outcome->ok) {
+        markUnavailable(outcome ? outcome->error : fmt::format("no answer within {} ms", _timeout.count()));
+        return false;
+    }
+    _lastStored.emplace(key, secret);
+    return true;
+}
+
+std::optional<std::string> SecretStore::lookup(const std::string& key) {
+    if (!_available) return std::nullopt;
+    auto outcome = runBounded(_timeout, [key](GCancellable* cancellable) {
+        GError* error = nullptr;
+        gchar* found =
+            secret_password_lookup_sync(&schema(), cancellable, &error, "database", key.c_str(), nullptr);
+        if (error) return Outcome{false, {}, takeError(error)};
+        Outcome outcome{true, found ? found : "", {}};
+        if (found) secret_password_free(found);
+        return outcome;
+    });
+    if (!outcome || !outcome->ok) {
+        markUnavailable(outcome ? outcome->error : fmt::format("no answer within {} ms", _timeout.count()));
+        return std::nullopt;
+    }
+    if (!outcome->value.empty()) _lastStored.emplace(key, outcome->value);
+    return outcome->value;
+}
+
+void SecretStore::markUnavailable(const std::string& reason) {
+    _available = false;
+    rt::log().warn("Secret Service unavailable: {}", reason);
+}
+
+}  // namespace bm
