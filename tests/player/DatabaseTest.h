@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "ScopedEnvironment.h"
-#include "TempDir.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempDir.h"
 
 namespace bm::test {
 

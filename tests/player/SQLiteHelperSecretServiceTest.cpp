@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "LogCapture.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "player/SQLiteHelper.h"
 
 namespace bm::test {

@@ -12,7 +12,7 @@ namespace bm::test {
 class TempDir {
   public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bm-player-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "bm-test-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         _path = pattern;
     }
