@@ -83,7 +83,8 @@ bool Application::open(const ApplicationOptions& options) {
     SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log().error("SDL video could not start: {}", SDL_GetError());
+        log().error("SDL video could not start: {} (without a display, set SDL_VIDEODRIVER=dummy)",
+                    SDL_GetError());
         return false;
     }
     _sdlStarted = true;
