@@ -68,7 +68,12 @@ Application* Application::instance() {
 }
 
 Application::~Application() {
-    if (runningApplication == this) runningApplication = nullptr;
+    if (runningApplication == this) {
+        runningApplication = nullptr;
+        // Pending timers may hold textures: release them while the renderer still exists. The completion
+        // queue is left alone: its pollers belong to services that outlive one application.
+        TimerQueue::shared().clear();
+    }
     close();
 }
 
@@ -139,9 +144,6 @@ bool Application::open(const ApplicationOptions& options) {
 }
 
 void Application::close() {
-    // Pending timers and completions may hold textures: release them while the renderer still exists.
-    TimerQueue::shared().clear();
-    CompletionQueue::shared().clear();
     for (auto& hooks : _phaseHooks)
         hooks.clear();
     _pointerListeners.clear();

@@ -108,19 +108,24 @@ TEST(Application, OnlyOneRunsAtATimeAndAFailedStartIsReported) {
     EXPECT_NE(rt::Application::create(), nullptr) << "a failed start must leave SDL able to start again";
 }
 
-TEST(Application, ClosingDropsPendingTimersAndCompletions) {
+TEST(Application, ClosingDropsPendingTimersButLeavesCompletionPollersToTheirServices) {
     std::weak_ptr<rt::Timer> timer;
-    bool completionRan = false;
+    int polls = 0;
+    auto poller = rt::CompletionQueue::shared().addPoller([&] { ++polls; });
     {
         HeadlessApp h;
         auto t = rt::Timer::create(1000, 1);
         t->start();
         timer = t;
-        rt::CompletionQueue::shared().post([&] { completionRan = true; });
+        h.step();
     }
     EXPECT_TRUE(timer.expired());
-    rt::CompletionQueue::shared().drain();
-    EXPECT_FALSE(completionRan);
+    {
+        HeadlessApp h;
+        h.step();
+    }
+    EXPECT_EQ(polls, 2) << "a service's poller must survive the application being closed and opened again";
+    rt::CompletionQueue::shared().removePoller(poller);
 }
 
 TEST(Application, ScreenCanBeKeptAwakeAndAllowedToSleep) {
