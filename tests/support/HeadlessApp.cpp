@@ -20,15 +20,6 @@ void push(SDL_Event event) {
 
 }  // namespace
 
-std::uint32_t Pixels::rgbAt(int x, int y) const {
-    const std::uint8_t* p = &rgba[(std::size_t(y) * width + x) * 4];
-    return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
-}
-
-std::uint8_t Pixels::alphaAt(int x, int y) const {
-    return rgba[(std::size_t(y) * width + x) * 4 + 3];
-}
-
 HeadlessApp::HeadlessApp(int width, int height) : _clock(std::make_shared<ManualClock>()) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -3,25 +3,14 @@
 #include "runtime/app/Application.h"
 #include "runtime/app/InputEvents.h"
 #include "runtime/app/ManualClock.h"
+#include "support/Pixels.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace rt::test {
-
-// A copy of the stage's pixels, 8-bit RGBA rows from the top.
-struct Pixels {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-
-    // 0xRRGGBB of the pixel at (x, y).
-    std::uint32_t rgbAt(int x, int y) const;
-    std::uint8_t alphaAt(int x, int y) const;
-};
 
 // Boots the real Application headless: SDL's dummy video driver, the software renderer and a
 // ManualClock, so frames, timers and animations move only when the test steps them.
