@@ -11,6 +11,7 @@ packages=(
     libcurl4-openssl-dev ca-certificates
     nlohmann-json3-dev libpugixml-dev libspdlog-dev libfmt-dev
     libsecret-1-dev
+    xdg-utils  # xdg-open: addresses the game opens go to the desktop's browser
     # asset generators
     libcairo2-dev libstb-dev libmp3lame-dev libfreetype-dev
     fonts-lato fonts-open-sans

@@ -11,6 +11,8 @@ struct PointerEvent {
     PointerPhase phase = PointerPhase::Began;
     float x = 0;
     float y = 0;
+
+    bool operator==(const PointerEvent&) const = default;
 };
 
 // Device keys the game reacts to: Escape / Android back, and Menu / F1.

@@ -1,0 +1,99 @@
+#include "runtime/app/AppDirectories.h"
+
+#include "runtime/core/Log.h"
+
+#include <SDL.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+namespace rt {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path& applicationDirectoryOverride() {
+    static fs::path dir;
+    return dir;
+}
+
+std::optional<fs::path> homeDirectory() {
+    const char* home = std::getenv("HOME");
+    if (home && *home == '/') return fs::path(home);
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir == '/')
+        return fs::path(pw->pw_dir);
+    return std::nullopt;
+}
+
+std::optional<fs::path> dataHome() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) {
+        if (*xdg == '/') return fs::path(xdg);
+        log().warn("XDG_DATA_HOME '{}' is not an absolute path; using ~/.local/share", xdg);
+    }
+    auto home = homeDirectory();
+    if (!home) return std::nullopt;
+    return *home / ".local" / "share";
+}
+
+}  // namespace
+
+fs::path applicationDirectory() {
+    if (!applicationDirectoryOverride().empty()) return applicationDirectoryOverride();
+    static const fs::path dir = [] {
+        char* base = SDL_GetBasePath();
+        if (!base) {
+            log().error("Application directory unknown ({}); using the working directory", SDL_GetError());
+            std::error_code ec;
+            return fs::current_path(ec);
+        }
+        fs::path p(base);
+        SDL_free(base);
+        return p;
+    }();
+    return dir;
+}
+
+void setApplicationDirectoryForTests(const fs::path& dir) {
+    applicationDirectoryOverride() = dir;
+}
+
+std::optional<fs::path> storageDirectory() {
+    auto base = dataHome();
+    if (!base) {
+        log().error("Storage directory unknown: neither XDG_DATA_HOME nor a home directory is set");
+        return std::nullopt;
+    }
+    std::error_code ec;
+    fs::create_directories(*base, ec);
+    if (ec) {
+        log().error("Cannot create {}: {}", base->string(), ec.message());
+        return std::nullopt;
+    }
+    fs::path dir = *base / "brightmoss";
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+        log().error("Cannot create {}: {}", dir.string(), std::strerror(errno));
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        log().error("Storage path {} is not a directory", dir.string());
+        return std::nullopt;
+    }
+    // The umask may have taken bits off, or an older folder may be open to others: make it exactly 0700.
+    if ((st.st_mode & 0777) != 0700) {
+        if (st.st_uid != getuid() || chmod(dir.c_str(), 0700) != 0) {
+            log().error("Storage directory {} cannot be made private to this user", dir.string());
+            return std::nullopt;
+        }
+    }
+    return dir;
+}
+
+}  // namespace rt

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "runtime/app/ApplicationOptions.h"
+#include "runtime/app/InputEvents.h"
+#include "runtime/core/ListenerList.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace rt {
+
+// The per-frame phases that other parts of the runtime hang their work on, in the order they run.
+enum class FramePhase { Animation, EnterFrame, Render };
+
+// The host application: SDL, the window, the renderer and the frame loop.
+//
+// One frame (step) runs, in this order:
+//   1. input events: pointer, keys, resize, activation, exit (SDL's queue, drained)
+//   2. completions: CompletionQueue::shared().drain() (HTTP, asset loads, music end)
+//   3. due runtime timers: TimerQueue::shared().runDue()
+//   4. FramePhase::Animation hooks (the animation clock)
+//   5. FramePhase::EnterFrame hooks (the per-frame event of the displayed tree)
+//   6. the stage is cleared, then FramePhase::Render hooks draw through renderer()
+//   7. present
+// Hooks of one phase run in the order they were added. Tests rely on this order.
+//
+// At most one Application exists at a time (SDL is process-wide).
+class Application {
+    struct CreateKey {
+        explicit CreateKey() = default;
+    };
+
+  public:
+    using PointerListener = std::function<void(const PointerEvent&)>;
+    // Answers whether the key was handled. A back key nobody handles exits the application.
+    using KeyListener = std::function<bool(DeviceKey)>;
+    using ActivationListener = std::function<void(bool active)>;
+    using ResizeListener = std::function<void(int width, int height)>;
+    using ExitListener = std::function<void()>;
+    using FrameHook = std::function<void(double dt)>;
+
+    // Starts SDL and opens the window; nullptr (with the reason logged) when that fails.
+    static std::unique_ptr<Application> create(const ApplicationOptions& options = {});
+    // The running application, or nullptr.
+    static Application* instance();
+
+    // Use create(); the key keeps construction there.
+    explicit Application(CreateKey);
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+    ~Application();
+
+    // Runs frames until exit() (or the frame limit of the options), timing them on Clock::current().
+    // Returns the process exit code.
+    int run();
+    // Runs one frame covering dt seconds. The caller moves the clock (a ManualClock in tests).
+    void step(double dt);
+
+    // Ends the run after the current frame.
+    void exit();
+    bool exitRequested() const { return _exitRequested; }
+
+    SDL_Window* window() const { return _window; }
+    SDL_Renderer* renderer() const { return _renderer; }
+    bool audioAvailable() const { return _audioAvailable; }
+    long frameCount() const { return _frameCount; }
+
+    // Stage size in pixels: the renderer's output size.
+    int stageWidth() const { return _stageWidth; }
+    int stageHeight() const { return _stageHeight; }
+    // Asks the window for a new size; listeners hear of it in the input step of the next frame.
+    void resizeStage(int width, int height);
+
+    // Cleared to this 24-bit RGB colour before the render hooks draw.
+    void setClearColour(std::uint32_t rgb) { _clearColour = rgb; }
+    std::uint32_t clearColour() const { return _clearColour; }
+
+    bool isActive() const { return _active; }
+    void keepScreenAwake(bool awake);
+    bool screenKeptAwake() const;
+
+    ListenerId addFrameHook(FramePhase phase, FrameHook hook);
+    ListenerId addPointerListener(PointerListener listener) {
+        return _pointerListeners.add(std::move(listener));
+    }
+    ListenerId addKeyListener(KeyListener listener) { return _keyListeners.add(std::move(listener)); }
+    ListenerId addActivationListener(ActivationListener listener) {
+        return _activationListeners.add(std::move(listener));
+    }
+    ListenerId addResizeListener(ResizeListener listener) {
+        return _resizeListeners.add(std::move(listener));
+    }
+    // The host's exit event (window closed, the system ending the process); the application exits after.
+    ListenerId addExitListener(ExitListener listener) { return _exitListeners.add(std::move(listener)); }
+    // Removes a hook or listener of any kind; false when the id is unknown.
+    bool remove(ListenerId id);
+    bool removeFrameHook(ListenerId id) { return remove(id); }
+
+  private:
+    struct Finger {
+        std::int64_t sdlId;
+        float x;
+        float y;
+    };
+
+    bool open(const ApplicationOptions& options);
+    void close();
+
+    void pumpEvents();
+    void handleEvent(const SDL_Event& event);
+    void handleWindowEvent(const SDL_Event& event);
+    void handleMouse(const SDL_Event& event);
+    void handleFinger(const SDL_Event& event);
+    void handleKey(const SDL_Event& event);
+    void setActive(bool active);
+    void endAllPointers();
+    void updateStageSize();
+    void deliver(const PointerEvent& event) { _pointerListeners.notify(event); }
+    void runPhase(FramePhase phase, double dt);
+
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    bool _sdlStarted = false;
+    bool _imageStarted = false;
+    bool _audioAvailable = false;
+    bool _vsync = false;
+
+    std::optional<long> _frameLimit;
+    long _frameCount = 0;
+    bool _exitRequested = false;
+    bool _active = true;
+    int _stageWidth = 0;
+    int _stageHeight = 0;
+    std::uint32_t _clearColour = 0x000000;
+
+    bool _mouseDown = false;
+    float _mouseX = 0;
+    float _mouseY = 0;
+    // Slot i holds the SDL finger reported as pointer id i + 1; a lifted finger frees its slot.
+    std::vector<std::optional<Finger>> _fingers;
+
+    std::array<ListenerList<void(double)>, 3> _phaseHooks;
+    ListenerList<void(const PointerEvent&)> _pointerListeners;
+    ListenerList<bool(DeviceKey)> _keyListeners;
+    ListenerList<void(bool)> _activationListeners;
+    ListenerList<void(int, int)> _resizeListeners;
+    ListenerList<void()> _exitListeners;
+};
+
+}  // namespace rt

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const WindowSize&) const = default;
+};
+
+// How the application starts, read from the command line:
+//   --window WxH   window size in pixels (default 1280x720), e.g. --window 600x1024 for portrait
+//   --frames N     run N frames, then exit (smoke runs, CI)
+// A bad or unknown argument is logged and ignored; the defaults stay.
+struct ApplicationOptions {
+    static constexpr int maxWindowSide = 16384;
+
+    WindowSize window{1280, 720};
+    std::optional<long> frameLimit;
+    std::string title = "Brightmoss";
+
+    static ApplicationOptions fromArguments(int argc, const char* const* argv);
+    // "600x1024" -> {600, 1024}; nullopt unless both sides are whole numbers in 1..maxWindowSide.
+    static std::optional<WindowSize> parseWindowSize(std::string_view text);
+};
+
+}  // namespace rt

@@ -1,0 +1,54 @@
+#include "runtime/app/ApplicationOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+rt::ApplicationOptions parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "brightmoss");
+    return rt::ApplicationOptions::fromArguments(int(args.size()), args.data());
+}
+
+TEST(ApplicationOptions, CommandLineSetsWindowAndFrameLimitAndBadValuesKeepDefaults) {
+    struct Case {
+        std::vector<const char*> args;
+        rt::WindowSize window;
+        std::optional<long> frames;
+    };
+    const rt::WindowSize standard{1280, 720};
+    const Case cases[] = {
+        {{}, standard, std::nullopt},
+        {{"--window", "600x1024"}, {600, 1024}, std::nullopt},
+        {{"--window=320x480", "--frames=60"}, {320, 480}, 60},
+        {{"--frames", "5", "--window", "800x600"}, {800, 600}, 5},
+        {{"--window", "600"}, standard, std::nullopt},
+        {{"--window", "0x100"}, standard, std::nullopt},
+        {{"--window", "-5x100"}, standard, std::nullopt},
+        {{"--window", "100x100x"}, standard, std::nullopt},
+        {{"--window", "99999x100"}, standard, std::nullopt},
+        {{"--window"}, standard, std::nullopt},
+        {{"--frames", "0"}, standard, std::nullopt},
+        {{"--frames", "ten"}, standard, std::nullopt},
+        {{"--frames"}, standard, std::nullopt},
+        {{"--windowed", "--unknown", "--window", "640x360"}, {640, 360}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto options = parse(c.args);
+        std::string joined;
+        for (auto* a : c.args)
+            joined += std::string(a) + " ";
+        EXPECT_EQ(options.window, c.window) << joined;
+        EXPECT_EQ(options.frameLimit, c.frames) << joined;
+    }
+}
+
+TEST(ApplicationOptions, AValueIsNotMistakenForTheNextOption) {
+    // "--window --frames 3" must not eat "--frames" as the size and then lose the frame count.
+    auto options = parse({"--window", "--frames", "3"});
+    EXPECT_EQ(options.window, (rt::WindowSize{1280, 720}));
+    EXPECT_EQ(options.frameLimit, 3);
+}
+
+}  // namespace
