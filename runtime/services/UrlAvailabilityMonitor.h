@@ -29,7 +29,6 @@ class UrlAvailabilityMonitor {
     bool running() const { return _running; }
     // The outcome of the last check; false until one completed.
     bool available() const { return _available; }
-    bool checking() const { return _checking; }
 
   private:
     void finishCheck(bool available);
