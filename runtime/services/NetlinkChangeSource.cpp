@@ -72,7 +72,10 @@ NetworkChangeSource::Poll NetlinkChangeSource::poll() {
     bool changed = false;
     for (int i = 0; i < maxDatagramsPerPoll; ++i) {
         // MSG_TRUNC: the datagram's full length, so a cut one is noticed.
-        ssize_t received = ::recv(_fd, _buffer.data(), _buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
+        sockaddr_nl sender{};
+        socklen_t senderSize = sizeof sender;
+        ssize_t received = ::recvfrom(_fd, _buffer.data(), _buffer.size(), MSG_DONTWAIT | MSG_TRUNC,
+                                      reinterpret_cast<sockaddr*>(&sender), &senderSize);
         if (received < 0) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK) break;
@@ -83,6 +86,11 @@ NetworkChangeSource::Poll NetlinkChangeSource::poll() {
             }
             log().error("Network changes: netlink read failed: {}", std::strerror(errno));
             return Poll::Broken;
+        }
+        // Only the kernel (port 0) speaks for the network; another process's datagram is ignored.
+        if (senderSize >= sizeof sender && sender.nl_family == AF_NETLINK && sender.nl_pid != 0) {
+            log().warn("Network changes: ignored a netlink message from port {}", sender.nl_pid);
+            continue;
         }
         auto size = static_cast<std::size_t>(received);
         if (size > _buffer.size() || reportsChange(std::span(_buffer.data(), size))) changed = true;
