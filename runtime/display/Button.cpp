@@ -32,7 +32,9 @@ Button::Button(std::shared_ptr<Texture> upState, std::shared_ptr<Texture> downSt
     });
 }
 
-double Button::maxDragDistance() { return sharedMaxDragDistance(); }
+double Button::maxDragDistance() {
+    return sharedMaxDragDistance();
+}
 
 void Button::setMaxDragDistance(double distance) {
     if (!(distance >= 0)) {
@@ -45,10 +47,17 @@ void Button::setMaxDragDistance(double distance) {
 const std::shared_ptr<Texture>& Button::textureFor(ButtonState state) const {
     const std::shared_ptr<Texture>* chosen = &_upState;
     switch (state) {
-        case ButtonState::Up: break;
-        case ButtonState::Down: chosen = &_downState; break;
-        case ButtonState::Over: chosen = &_overState; break;
-        case ButtonState::Disabled: chosen = &_disabledState; break;
+        case ButtonState::Up:
+            break;
+        case ButtonState::Down:
+            chosen = &_downState;
+            break;
+        case ButtonState::Over:
+            chosen = &_overState;
+            break;
+        case ButtonState::Disabled:
+            chosen = &_disabledState;
+            break;
     }
     return *chosen ? *chosen : _upState;
 }
@@ -67,9 +76,14 @@ void Button::setState(ButtonState state) {
             scale = _scaleWhenDown;
             _contents->setAlpha(_alphaWhenDown);
             break;
-        case ButtonState::Over: scale = _scaleWhenOver; break;
-        case ButtonState::Disabled: _contents->setAlpha(_alphaWhenDisabled); break;
-        case ButtonState::Up: break;
+        case ButtonState::Over:
+            scale = _scaleWhenOver;
+            break;
+        case ButtonState::Disabled:
+            _contents->setAlpha(_alphaWhenDisabled);
+            break;
+        case ButtonState::Up:
+            break;
     }
     if (scale != 1) {
         // Shrink about the body's centre.
@@ -126,7 +140,9 @@ void Button::setDisabledState(std::shared_ptr<Texture> texture) {
     refreshState();
 }
 
-DisplayObject* Button::hitTest(Point local) { return DisplayObjectContainer::hitTest(local) ? this : nullptr; }
+DisplayObject* Button::hitTest(Point local) {
+    return DisplayObjectContainer::hitTest(local) ? this : nullptr;
+}
 
 void Button::onTouch(TouchEvent& event) {
     if (!_enabled) return;
@@ -136,7 +152,9 @@ void Button::onTouch(TouchEvent& event) {
         return;
     }
     switch (touch->phase()) {
-        case TouchPhase::Hover: setState(ButtonState::Over); break;
+        case TouchPhase::Hover:
+            setState(ButtonState::Over);
+            break;
         case TouchPhase::Began:
             if (_state != ButtonState::Down) {
                 _triggerBounds = getBounds(nullptr).inflated(maxDragDistance(), maxDragDistance());
@@ -145,8 +163,10 @@ void Button::onTouch(TouchEvent& event) {
             break;
         case TouchPhase::Moved: {
             bool inside = _triggerBounds.contains({touch->globalX(), touch->globalY()});
-            if (_state == ButtonState::Down && !inside) setState(ButtonState::Up);
-            else if (_state == ButtonState::Up && inside) setState(ButtonState::Down);
+            if (_state == ButtonState::Down && !inside)
+                setState(ButtonState::Up);
+            else if (_state == ButtonState::Up && inside)
+                setState(ButtonState::Down);
             break;
         }
         case TouchPhase::Ended:

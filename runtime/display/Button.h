@@ -12,17 +12,20 @@ namespace rt {
 
 class TouchEvent;
 
-// A pressable texture. Children: contents() (first child), holding body() (its first child, the picture of the
-// current state); subclasses add badges and captions to the contents. The whole button is one touch target.
+// A pressable texture. Children: contents() (first child), holding body() (its first child, the picture of
+// the current state); subclasses add badges and captions to the contents. The whole button is one touch
+// target.
 //
-// Press rule: a touch that begins on the button presses it (Down). While it moves, leaving the button's bounds
-// grown by maxDragDistance() on each side releases it (Up) and coming back presses it again. A touch that ends
-// while pressed sends a bubbling "triggered" event. Hovering shows Over. A disabled button ignores touches.
+// Press rule: a touch that begins on the button presses it (Down). While it moves, leaving the button's
+// bounds grown by maxDragDistance() on each side releases it (Up) and coming back presses it again. A touch
+// that ends while pressed sends a bubbling "triggered" event. Hovering shows Over. A disabled button ignores
+// touches.
 class Button : public DisplayObjectContainer {
-public:
+  public:
     // Missing state textures fall back to the up texture.
     explicit Button(std::shared_ptr<Texture> upState, std::shared_ptr<Texture> downState = nullptr,
-                    std::shared_ptr<Texture> overState = nullptr, std::shared_ptr<Texture> disabledState = nullptr);
+                    std::shared_ptr<Texture> overState = nullptr,
+                    std::shared_ptr<Texture> disabledState = nullptr);
 
     // Shared by every button; 50 at first. 0: leaving the bounds releases at once.
     static double maxDragDistance();
@@ -57,13 +60,13 @@ public:
     // Anything inside hit means the button is hit.
     DisplayObject* hitTest(Point local) override;
 
-protected:
+  protected:
     // Runs at the end of setState, after the base has applied the state.
     virtual void stateApplied(ButtonState) {}
     // Runs just before the triggered event is dispatched.
     virtual void willTrigger() {}
 
-private:
+  private:
     void onTouch(TouchEvent& event);
     void refreshState() { setState(_state); }
     const std::shared_ptr<Texture>& textureFor(ButtonState state) const;

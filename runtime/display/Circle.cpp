@@ -15,13 +15,15 @@ namespace {
 
 // Enough segments that the outline stays within about a quarter pixel of the true circle.
 int segmentsFor(double radiusInPixels) {
-    int n = int(std::ceil(std::numbers::pi / std::acos(std::max(0.0, 1 - 0.25 / std::max(radiusInPixels, 0.25)))));
+    int n = int(
+        std::ceil(std::numbers::pi / std::acos(std::max(0.0, 1 - 0.25 / std::max(radiusInPixels, 0.25)))));
     return std::clamp(n, 8, 256);
 }
 
 }  // namespace
 
-Circle::Circle(double radius, std::uint32_t color) : _radius(std::max(0.0, radius)), _color(color & 0xffffff) {
+Circle::Circle(double radius, std::uint32_t color)
+    : _radius(std::max(0.0, radius)), _color(color & 0xffffff) {
     if (radius < 0) log().warn("Circle: negative radius {} taken as 0", radius);
 }
 

@@ -8,7 +8,7 @@ namespace rt {
 
 // A filled disc centred on the node's origin, in a 24-bit colour.
 class Circle : public DisplayObject {
-public:
+  public:
     Circle(double radius, std::uint32_t color = 0xffffff);
 
     double radius() const { return _radius; }
@@ -19,11 +19,11 @@ public:
     DisplayObject* hitTest(Point local) override;
     void collectMaskShapes(const Matrix& toSpace, MaskRegion& out) const override;
 
-protected:
+  protected:
     Rectangle localBounds() const override { return {-_radius, -_radius, 2 * _radius, 2 * _radius}; }
     void draw(Renderer& renderer, const RenderState& state) override;
 
-private:
+  private:
     double _radius;
     std::uint32_t _color;
 };

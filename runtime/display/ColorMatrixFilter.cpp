@@ -10,7 +10,8 @@ ColorMatrixFilter::ColorMatrixFilter(std::array<float, 3> factors, std::array<fl
     : _factors(factors), _offsets(offsets) {
     for (int i = 0; i < 3; ++i) {
         if (_factors[i] < 0 || _offsets[i] < 0 || _offsets[i] > 1)
-            log().warn("ColorMatrixFilter: factor {} / offset {} of channel {} clamped", _factors[i], _offsets[i], i);
+            log().warn("ColorMatrixFilter: factor {} / offset {} of channel {} clamped", _factors[i],
+                       _offsets[i], i);
         _factors[i] = std::max(0.0f, _factors[i]);
         _offsets[i] = std::clamp(_offsets[i], 0.0f, 1.0f);
     }

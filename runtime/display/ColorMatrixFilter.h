@@ -9,7 +9,7 @@ namespace rt {
 // multiplied by its factor and then raised by its offset (in shares of full intensity); alpha is unchanged.
 // The offset is drawn as an additive pass over the node's pixels. Shared between nodes; immutable.
 class ColorMatrixFilter {
-public:
+  public:
     // Factors below 0 and offsets outside 0..1 are clamped (with a logged warning).
     ColorMatrixFilter(std::array<float, 3> factors, std::array<float, 3> offsets);
 
@@ -19,7 +19,7 @@ public:
     const std::array<float, 3>& factors() const { return _factors; }
     const std::array<float, 3>& offsets() const { return _offsets; }
 
-private:
+  private:
     std::array<float, 3> _factors;
     std::array<float, 3> _offsets;
 };

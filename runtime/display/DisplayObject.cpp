@@ -15,24 +15,31 @@ namespace {
 
 Matrix toRoot(const DisplayObject* node) {
     Matrix m;
-    for (const DisplayObject* n = node; n; n = n->parent()) m = n->transformationMatrix() * m;
+    for (const DisplayObject* n = node; n; n = n->parent())
+        m = n->transformationMatrix() * m;
     return m;
 }
 
 double alignFraction(HAlign a) {
     switch (a) {
-        case HAlign::Left: return 0;
-        case HAlign::Center: return 0.5;
-        case HAlign::Right: return 1;
+        case HAlign::Left:
+            return 0;
+        case HAlign::Center:
+            return 0.5;
+        case HAlign::Right:
+            return 1;
     }
     return 0.5;
 }
 
 double alignFraction(VAlign a) {
     switch (a) {
-        case VAlign::Top: return 0;
-        case VAlign::Center: return 0.5;
-        case VAlign::Bottom: return 1;
+        case VAlign::Top:
+            return 0;
+        case VAlign::Center:
+            return 0.5;
+        case VAlign::Bottom:
+            return 1;
     }
     return 0.5;
 }
@@ -92,11 +99,17 @@ double DisplayObject::normalizeAngle(double radians) {
     return a;
 }
 
-void DisplayObject::setAlpha(double value) { _alpha = std::isnan(value) ? 0 : std::clamp(value, 0.0, 1.0); }
+void DisplayObject::setAlpha(double value) {
+    _alpha = std::isnan(value) ? 0 : std::clamp(value, 0.0, 1.0);
+}
 
-double DisplayObject::width() const { return bounds().width; }
+double DisplayObject::width() const {
+    return bounds().width;
+}
 
-double DisplayObject::height() const { return bounds().height; }
+double DisplayObject::height() const {
+    return bounds().height;
+}
 
 void DisplayObject::setWidth(double value) {
     if (_scaleX == 0 || std::isnan(_scaleX)) setScaleX(1);
@@ -112,11 +125,14 @@ void DisplayObject::setHeight(double value) {
 
 const DisplayObject& DisplayObject::root() const {
     const DisplayObject* n = this;
-    while (n->_parent) n = n->_parent;
+    while (n->_parent)
+        n = n->_parent;
     return *n;
 }
 
-Stage* DisplayObject::stage() const { return root().asStage(); }
+Stage* DisplayObject::stage() const {
+    return root().asStage();
+}
 
 bool DisplayObject::contains(const DisplayObject& other) const {
     for (const DisplayObject* n = &other; n; n = n->_parent)
@@ -143,8 +159,9 @@ Matrix DisplayObject::getTransformationMatrix(const DisplayObject* targetSpace) 
     }
     if (!targetSpace) return toAncestor;
     if (&targetSpace->root() != &root())
-        log().error("getTransformationMatrix: '{}' and '{}' are in different trees; using each tree's root space",
-                    _name, targetSpace->_name);
+        log().error(
+            "getTransformationMatrix: '{}' and '{}' are in different trees; using each tree's root space",
+            _name, targetSpace->_name);
     return toRoot(targetSpace).inverted() * toAncestor;
 }
 
@@ -152,9 +169,13 @@ Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {
     return getTransformationMatrix(targetSpace).transformBounds(localBounds());
 }
 
-Rectangle DisplayObject::bounds() const { return getBounds(_parent); }
+Rectangle DisplayObject::bounds() const {
+    return getBounds(_parent);
+}
 
-Point DisplayObject::localToGlobal(Point local) const { return getTransformationMatrix(nullptr).transform(local); }
+Point DisplayObject::localToGlobal(Point local) const {
+    return getTransformationMatrix(nullptr).transform(local);
+}
 
 Point DisplayObject::globalToLocal(Point global) const {
     return getTransformationMatrix(nullptr).inverted().transform(global);
@@ -215,7 +236,8 @@ void DisplayObject::collectMaskShapes(const Matrix& toSpace, MaskRegion& out) co
 void DisplayObject::dispatchEvent(Event& event) {
     std::vector<DisplayObject*> chain{this};
     if (event.bubbles())
-        for (DisplayObject* n = _parent; n; n = n->_parent) chain.push_back(n);
+        for (DisplayObject* n = _parent; n; n = n->_parent)
+            chain.push_back(n);
     // Keep every node of the chain alive while its listeners run (a handler may drop the last owner).
     std::vector<std::shared_ptr<DisplayObject>> keepAlive;
     keepAlive.reserve(chain.size());
@@ -229,7 +251,8 @@ void DisplayObject::dispatchEvent(Event& event) {
     }
 }
 
-void DisplayObject::collectListeners(std::string_view type, std::vector<std::shared_ptr<DisplayObject>>& out) {
+void DisplayObject::collectListeners(std::string_view type,
+                                     std::vector<std::shared_ptr<DisplayObject>>& out) {
     if (hasEventListener(type))
         if (auto self = weak_from_this().lock()) out.push_back(std::move(self));
 }
@@ -256,7 +279,8 @@ void DisplayObject::render(Renderer& renderer, const RenderState& parentState) {
         // The node's filter applies first, then the ancestors' ones.
         for (int i = 0; i < 3; ++i) {
             state.colorFactors[i] = parentState.colorFactors[i] * _filter->factors()[i];
-            state.colorOffsets[i] = parentState.colorFactors[i] * _filter->offsets()[i] + parentState.colorOffsets[i];
+            state.colorOffsets[i] =
+                parentState.colorFactors[i] * _filter->offsets()[i] + parentState.colorOffsets[i];
         }
     }
     if (_mask) {

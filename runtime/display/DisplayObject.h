@@ -24,8 +24,10 @@ class Stage;
 //
 // Spaces: a node's own space is transformed into its parent's by: move by -pivot, scale, rotate clockwise,
 // move to (x, y). "Global" is the space of the tree's root's parent: stage pixels for a node on the stage.
-class DisplayObject : public EventDispatcher, public Disposable, public std::enable_shared_from_this<DisplayObject> {
-public:
+class DisplayObject : public EventDispatcher,
+                      public Disposable,
+                      public std::enable_shared_from_this<DisplayObject> {
+  public:
     DisplayObject() = default;
     ~DisplayObject() override;
 
@@ -87,8 +89,8 @@ public:
     Point localToGlobal(Point local) const;
     Point globalToLocal(Point global) const;
 
-    // The node hit at a point of its own space, or null. Alpha does not matter; invisible or untouchable nodes,
-    // masks, and points outside a node's mask are never hit. Valid until the tree changes.
+    // The node hit at a point of its own space, or null. Alpha does not matter; invisible or untouchable
+    // nodes, masks, and points outside a node's mask are never hit. Valid until the tree changes.
     virtual DisplayObject* hitTest(Point local);
 
     // Moves the pivot to that point of the node's bounds (its whole bounds, children included).
@@ -119,7 +121,7 @@ public:
     // Shapes of this node (and its subtree) as mask shapes, transformed by `toSpace`.
     virtual void collectMaskShapes(const Matrix& toSpace, MaskRegion& out) const;
 
-protected:
+  protected:
     // Bounds of a leaf in its own space; containers override getBounds instead.
     virtual Rectangle localBounds() const { return {}; }
     // Draws the node in its own space; `state` already holds the node's transform.
@@ -128,12 +130,13 @@ protected:
     bool hitTestAllowed(Point local) const;
     virtual Stage* asStage() const { return nullptr; }
 
-    // Detaches the node, drops its listeners, mask and filter. Subclasses release their own parts and call it.
+    // Detaches the node, drops its listeners, mask and filter. Subclasses release their own parts and call
+    // it.
     void onDispose() override;
 
     virtual void collectListeners(std::string_view type, std::vector<std::shared_ptr<DisplayObject>>& out);
 
-private:
+  private:
     friend class DisplayObjectContainer;
 
     Matrix maskToLocal() const;

@@ -118,7 +118,8 @@ void DisplayObjectContainer::swapChildren(const DisplayObject& first, const Disp
 }
 
 void DisplayObjectContainer::swapChildrenAt(int first, int second) {
-    if (!validIndex(first, numChildren(), "swapChildrenAt") || !validIndex(second, numChildren(), "swapChildrenAt"))
+    if (!validIndex(first, numChildren(), "swapChildrenAt") ||
+        !validIndex(second, numChildren(), "swapChildrenAt"))
         return;
     std::swap(_children[first], _children[second]);
 }
@@ -161,12 +162,13 @@ void DisplayObjectContainer::draw(Renderer& renderer, const RenderState& state) 
         MaskRegion clip;
         const Rectangle& r = *_clipRect;
         const Matrix& m = state.matrix;
-        clip.addShape({m.transform({r.x, r.y}), m.transform({r.right(), r.y}), m.transform({r.right(), r.bottom()}),
-                       m.transform({r.x, r.bottom()})});
+        clip.addShape({m.transform({r.x, r.y}), m.transform({r.right(), r.y}),
+                       m.transform({r.right(), r.bottom()}), m.transform({r.x, r.bottom()})});
         renderer.pushMask(std::move(clip));
     }
     // Index loop: a child drawn never changes the list, but stay in bounds regardless.
-    for (size_t i = 0; i < _children.size(); ++i) _children[i]->render(renderer, state);
+    for (size_t i = 0; i < _children.size(); ++i)
+        _children[i]->render(renderer, state);
     if (_clipRect) renderer.popMask();
 }
 
@@ -183,7 +185,8 @@ void DisplayObjectContainer::onDispose() {
 void DisplayObjectContainer::collectListeners(std::string_view type,
                                               std::vector<std::shared_ptr<DisplayObject>>& out) {
     DisplayObject::collectListeners(type, out);
-    for (auto& child : _children) child->collectListeners(type, out);
+    for (auto& child : _children)
+        child->collectListeners(type, out);
 }
 
 }  // namespace rt

@@ -12,7 +12,7 @@ namespace rt {
 // A node with ordered children; the order is the draw order (the last child is drawn on top).
 // Index arguments out of range are logged and the call does nothing.
 class DisplayObjectContainer : public DisplayObject {
-public:
+  public:
     int numChildren() const { return static_cast<int>(_children.size()); }
     const std::vector<std::shared_ptr<DisplayObject>>& children() const { return _children; }
 
@@ -30,8 +30,8 @@ public:
     std::shared_ptr<DisplayObject> getChildByName(const std::string& name) const;
     // -1 when it is not a child.
     int getChildIndex(const DisplayObject& child) const;
-    // Lifts the child out, then inserts it at `index` of the remaining list (0 .. numChildren - 1): so an index
-    // computed before the call counts the child's own old place.
+    // Lifts the child out, then inserts it at `index` of the remaining list (0 .. numChildren - 1): so an
+    // index computed before the call counts the child's own old place.
     void setChildIndex(const DisplayObject& child, int index);
     void swapChildren(const DisplayObject& first, const DisplayObject& second);
     void swapChildrenAt(int first, int second);
@@ -45,13 +45,13 @@ public:
     DisplayObject* hitTest(Point local) override;
     void collectMaskShapes(const Matrix& toSpace, MaskRegion& out) const override;
 
-protected:
+  protected:
     void draw(Renderer& renderer, const RenderState& state) override;
     // Disposes every child, then the container itself.
     void onDispose() override;
     void collectListeners(std::string_view type, std::vector<std::shared_ptr<DisplayObject>>& out) override;
 
-private:
+  private:
     bool validIndex(int index, int size, const char* operation) const;
 
     std::vector<std::shared_ptr<DisplayObject>> _children;

@@ -6,13 +6,13 @@ namespace rt {
 
 // The per-frame event; reaches only nodes on the displayed stage.
 class EnterFrameEvent : public Event {
-public:
+  public:
     explicit EnterFrameEvent(double passedTime) : Event(ENTER_FRAME), _passedTime(passedTime) {}
 
     // Seconds since the previous frame.
     double passedTime() const { return _passedTime; }
 
-private:
+  private:
     double _passedTime;
 };
 

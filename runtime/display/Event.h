@@ -10,14 +10,14 @@ class EventDispatcher;
 // An event travelling through the display tree. target() is where it was dispatched; currentTarget() is the
 // node whose listeners run now. Both are valid for the duration of the dispatch.
 class Event {
-public:
-    static constexpr std::string_view ADDED = "added";                        // bubbles
-    static constexpr std::string_view REMOVED = "removed";                    // bubbles
-    static constexpr std::string_view ADDED_TO_STAGE = "addedToStage";        // every node of the subtree
+  public:
+    static constexpr std::string_view ADDED = "added";                          // bubbles
+    static constexpr std::string_view REMOVED = "removed";                      // bubbles
+    static constexpr std::string_view ADDED_TO_STAGE = "addedToStage";          // every node of the subtree
     static constexpr std::string_view REMOVED_FROM_STAGE = "removedFromStage";  // every node of the subtree
-    static constexpr std::string_view ENTER_FRAME = "enterFrame";             // EnterFrameEvent
-    static constexpr std::string_view TOUCH = "touch";                        // TouchEvent, bubbles
-    static constexpr std::string_view TRIGGERED = "triggered";                // bubbles
+    static constexpr std::string_view ENTER_FRAME = "enterFrame";               // EnterFrameEvent
+    static constexpr std::string_view TOUCH = "touch";                          // TouchEvent, bubbles
+    static constexpr std::string_view TRIGGERED = "triggered";                  // bubbles
 
     explicit Event(std::string_view type, bool bubbles = false) : _type(type), _bubbles(bubbles) {}
     Event(const Event&) = default;
@@ -45,7 +45,7 @@ public:
         return dynamic_cast<T*>(this);
     }
 
-private:
+  private:
     friend class EventDispatcher;
     friend class DisplayObject;
 

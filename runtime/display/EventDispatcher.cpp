@@ -24,7 +24,9 @@ void EventDispatcher::removeEventListeners(std::string_view type) {
     std::erase_if(_listeners, [&](const Entry& e) { return e.type == type; });
 }
 
-void EventDispatcher::removeEventListeners() { _listeners.clear(); }
+void EventDispatcher::removeEventListeners() {
+    _listeners.clear();
+}
 
 bool EventDispatcher::hasEventListener(std::string_view type) const {
     return std::any_of(_listeners.begin(), _listeners.end(), [&](const Entry& e) { return e.type == type; });

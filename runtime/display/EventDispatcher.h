@@ -11,10 +11,11 @@
 
 namespace rt {
 
-// Listeners by event type. Adding or removing listeners while an event is being dispatched is safe: a listener
-// removed during the dispatch does not run afterwards, one added during it runs from the next dispatch on.
+// Listeners by event type. Adding or removing listeners while an event is being dispatched is safe: a
+// listener removed during the dispatch does not run afterwards, one added during it runs from the next
+// dispatch on.
 class EventDispatcher {
-public:
+  public:
     using ListenerId = std::uint64_t;
     using Listener = std::function<void(Event&)>;
 
@@ -34,11 +35,11 @@ public:
     // Convenience: dispatches a plain Event of that type.
     void dispatchEventWith(std::string_view type, bool bubbles = false);
 
-protected:
+  protected:
     // Runs the listeners of this object alone, with currentTarget set to it.
     void invokeListeners(Event& event);
 
-private:
+  private:
     struct Entry {
         std::string type;
         ListenerId id;

@@ -8,10 +8,10 @@
 
 namespace rt {
 
-// A texture drawn at its own (untrimmed) size from (0, 0), its colour multiplied by a tint. The texture may be
-// changed at any time (frame animations do); the size follows it. Without a texture it is empty.
+// A texture drawn at its own (untrimmed) size from (0, 0), its colour multiplied by a tint. The texture may
+// be changed at any time (frame animations do); the size follows it. Without a texture it is empty.
 class Image : public DisplayObject {
-public:
+  public:
     explicit Image(std::shared_ptr<Texture> texture);
 
     const std::shared_ptr<Texture>& texture() const { return _texture; }
@@ -22,11 +22,11 @@ public:
 
     void collectMaskShapes(const Matrix& toSpace, MaskRegion& out) const override;
 
-protected:
+  protected:
     Rectangle localBounds() const override;
     void draw(Renderer& renderer, const RenderState& state) override;
 
-private:
+  private:
     std::shared_ptr<Texture> _texture;
     std::uint32_t _color = 0xffffff;
 };

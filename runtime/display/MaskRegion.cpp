@@ -9,9 +9,13 @@ namespace {
 
 constexpr double minArea = 1e-6;
 
-double cross(Point a, Point b, Point p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+double cross(Point a, Point b, Point p) {
+    return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+}
 
-double cross(Point a, Point b, const ClipVertex& p) { return cross(a, b, Point{p.x, p.y}); }
+double cross(Point a, Point b, const ClipVertex& p) {
+    return cross(a, b, Point{p.x, p.y});
+}
 
 template <class P>
 double signedArea(const std::vector<P>& pts) {
@@ -84,7 +88,8 @@ void MaskRegion::addShape(std::vector<Point> corners) {
 
 bool MaskRegion::contains(Point p) const {
     for (const Shape& s : _shapes) {
-        if (p.x < s.bounds.x || p.x > s.bounds.right() || p.y < s.bounds.y || p.y > s.bounds.bottom()) continue;
+        if (p.x < s.bounds.x || p.x > s.bounds.right() || p.y < s.bounds.y || p.y > s.bounds.bottom())
+            continue;
         bool inside = true;
         for (size_t i = 0; i < s.corners.size() && inside; ++i)
             inside = cross(s.corners[i], s.corners[(i + 1) % s.corners.size()], p) >= 0;
@@ -122,15 +127,16 @@ void MaskRegion::clip(const ClipPolygon& polygon, std::vector<ClipPolygon>& out)
                 }
                 ClipPolygon current = std::move(p);
                 for (size_t e = 0; e < earlier.corners.size() && !current.empty(); ++e) {
-                    split(current, earlier.corners[e], earlier.corners[(e + 1) % earlier.corners.size()], inside,
-                          outside);
+                    split(current, earlier.corners[e], earlier.corners[(e + 1) % earlier.corners.size()],
+                          inside, outside);
                     if (!outside.empty()) rest.push_back(outside);
                     current.swap(inside);
                 }
             }
             pieces.swap(rest);
         }
-        for (ClipPolygon& p : pieces) out.push_back(std::move(p));
+        for (ClipPolygon& p : pieces)
+            out.push_back(std::move(p));
     }
 }
 

@@ -19,7 +19,7 @@ using ClipPolygon = std::vector<ClipVertex>;
 // The union of convex shapes (cell rectangles, a beam's rectangle, a clip window), in one space. Clipping a
 // convex polygon against it yields disjoint convex pieces, so content over overlapping shapes is drawn once.
 class MaskRegion {
-public:
+  public:
     // A convex polygon of any winding; degenerate ones (no area) are dropped.
     void addShape(std::vector<Point> corners);
     bool isEmpty() const { return _shapes.empty(); }
@@ -29,7 +29,7 @@ public:
     // Appends the pieces of `polygon` (convex) that lie inside the region.
     void clip(const ClipPolygon& polygon, std::vector<ClipPolygon>& out) const;
 
-private:
+  private:
     struct Shape {
         std::vector<Point> corners;  // counter-clockwise in y-up terms: inside is left of every edge
         Rectangle bounds;

@@ -26,11 +26,13 @@ Matrix Matrix::fromTransform(double x, double y, double pivotX, double pivotY, d
 }
 
 Matrix Matrix::operator*(const Matrix& r) const {
-    return {a * r.a + c * r.b,         b * r.a + d * r.b,         a * r.c + c * r.d,
-            b * r.c + d * r.d,         a * r.tx + c * r.ty + tx,  b * r.tx + d * r.ty + ty};
+    return {a * r.a + c * r.b, b * r.a + d * r.b,        a * r.c + c * r.d,
+            b * r.c + d * r.d, a * r.tx + c * r.ty + tx, b * r.tx + d * r.ty + ty};
 }
 
-Point Matrix::transform(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+Point Matrix::transform(Point p) const {
+    return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
+}
 
 Matrix Matrix::inverted() const {
     double det = determinant();

@@ -15,8 +15,8 @@ struct Matrix {
     double ty = 0;
 
     // Moves the pivot to the origin, scales, rotates clockwise by `rotation` radians, then translates.
-    static Matrix fromTransform(double x, double y, double pivotX, double pivotY, double scaleX, double scaleY,
-                                double rotation);
+    static Matrix fromTransform(double x, double y, double pivotX, double pivotY, double scaleX,
+                                double scaleY, double rotation);
 
     // (this * rhs) applies rhs first, then this.
     Matrix operator*(const Matrix& rhs) const;

@@ -12,6 +12,8 @@ Quad::Quad(double width, double height, std::uint32_t color)
     if (width < 0 || height < 0) log().warn("Quad: negative size {}x{} taken as 0", width, height);
 }
 
-void Quad::draw(Renderer& renderer, const RenderState& state) { renderer.drawColorQuad(localBounds(), _color, state); }
+void Quad::draw(Renderer& renderer, const RenderState& state) {
+    renderer.drawColorQuad(localBounds(), _color, state);
+}
 
 }  // namespace rt

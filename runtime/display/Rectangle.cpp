@@ -4,7 +4,9 @@
 
 namespace rt {
 
-bool Rectangle::contains(Point p) const { return p.x >= x && p.x < right() && p.y >= y && p.y < bottom(); }
+bool Rectangle::contains(Point p) const {
+    return p.x >= x && p.x < right() && p.y >= y && p.y < bottom();
+}
 
 bool Rectangle::intersects(const Rectangle& other) const {
     return x <= other.right() && other.x <= right() && y <= other.bottom() && other.y <= bottom();

@@ -14,7 +14,9 @@ SDL_Color colorOf(std::uint32_t rgb, float alpha = 1) {
             Uint8(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255))};
 }
 
-Uint8 toByte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 255.0f))); }
+Uint8 toByte(float v) {
+    return Uint8(std::lround(std::clamp(v, 0.0f, 255.0f)));
+}
 
 }  // namespace
 
@@ -58,8 +60,7 @@ void Renderer::emit(SDL_Texture* texture, const ClipPolygon& polygon) {
     useTexture(texture);
     int base = int(_vertices.size());
     for (const ClipVertex& v : polygon)
-        _vertices.push_back(
-            {{v.x, v.y}, {toByte(v.r), toByte(v.g), toByte(v.b), toByte(v.a)}, {v.u, v.v}});
+        _vertices.push_back({{v.x, v.y}, {toByte(v.r), toByte(v.g), toByte(v.b), toByte(v.a)}, {v.u, v.v}});
     for (int i = 1; i + 1 < int(polygon.size()); ++i) {
         _indices.push_back(base);
         _indices.push_back(base + i);
@@ -96,8 +97,10 @@ void Renderer::drawTriangles(const Texture* texture, std::span<const MeshVertex>
         bool valid = true;
         for (int k = 0; k < 3; ++k) {
             int index = indices[i + k];
-            if (index < 0 || size_t(index) >= vertices.size()) valid = false;
-            else triangle[k] = toClip(vertices[index]);
+            if (index < 0 || size_t(index) >= vertices.size())
+                valid = false;
+            else
+                triangle[k] = toClip(vertices[index]);
         }
         if (!valid) continue;
         if (_masks.empty()) {
@@ -107,13 +110,16 @@ void Renderer::drawTriangles(const Texture* texture, std::span<const MeshVertex>
         _pieces.assign(1, triangle);
         for (const MaskRegion& mask : _masks) {
             _nextPieces.clear();
-            for (const ClipPolygon& piece : _pieces) mask.clip(piece, _nextPieces);
+            for (const ClipPolygon& piece : _pieces)
+                mask.clip(piece, _nextPieces);
             _pieces.swap(_nextPieces);
             if (_pieces.empty()) break;
         }
-        for (const ClipPolygon& piece : _pieces) emit(handle, piece);
+        for (const ClipPolygon& piece : _pieces)
+            emit(handle, piece);
     }
-    if (state.hasColorOffset() && _vertices.size() > firstVertex) drawColorOffset(texture, firstVertex, firstIndex, state);
+    if (state.hasColorOffset() && _vertices.size() > firstVertex)
+        drawColorOffset(texture, firstVertex, firstIndex, state);
 }
 
 void Renderer::drawColorOffset(const Texture* texture, size_t firstVertex, size_t firstIndex,
@@ -122,13 +128,15 @@ void Renderer::drawColorOffset(const Texture* texture, size_t firstVertex, size_
     // texture, so it follows the texel alpha and not the texel colour.
     _offsetVertices.assign(_vertices.begin() + long(firstVertex), _vertices.end());
     _offsetIndices.assign(_indices.begin() + long(firstIndex), _indices.end());
-    for (int& index : _offsetIndices) index -= int(firstVertex);
+    for (int& index : _offsetIndices)
+        index -= int(firstVertex);
     flush();  // the normal pass first; also, making the silhouette may switch render targets
     SDL_Texture* white = texture ? texture->silhouette() : nullptr;
     if (texture && !white) return;
     SDL_Color offset{toByte(state.colorOffsets[0] * 255), toByte(state.colorOffsets[1] * 255),
                      toByte(state.colorOffsets[2] * 255), 0};
-    for (SDL_Vertex& v : _offsetVertices) v.color = {offset.r, offset.g, offset.b, v.color.a};
+    for (SDL_Vertex& v : _offsetVertices)
+        v.color = {offset.r, offset.g, offset.b, v.color.a};
     submit(white, SDL_BLENDMODE_ADD, _offsetVertices, _offsetIndices);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
@@ -139,8 +147,8 @@ void Renderer::drawTextureQuad(const Texture& texture, const Rectangle& source, 
     SDL_FPoint uv1 = texture.uv(source.right(), source.bottom());
     SDL_Color c = colorOf(tint);
     float l = float(target.x), t = float(target.y), r = float(target.right()), b = float(target.bottom());
-    const MeshVertex quad[] = {{l, t, uv0.x, uv0.y, c}, {r, t, uv1.x, uv0.y, c}, {r, b, uv1.x, uv1.y, c},
-                               {l, b, uv0.x, uv1.y, c}};
+    const MeshVertex quad[] = {
+        {l, t, uv0.x, uv0.y, c}, {r, t, uv1.x, uv0.y, c}, {r, b, uv1.x, uv1.y, c}, {l, b, uv0.x, uv1.y, c}};
     static constexpr int indices[] = {0, 1, 2, 0, 2, 3};
     drawTriangles(&texture, quad, indices, state);
 }

@@ -22,11 +22,11 @@ struct MeshVertex {
     SDL_Color color;
 };
 
-// Draws triangles through SDL_RenderGeometry, batched by texture, clipped on the CPU against the active masks.
-// The same path serves the GPU and the software renderer. Nodes call it from DisplayObject::draw; a subclass
-// (text, for instance) may emit any textured triangles through drawTriangles.
+// Draws triangles through SDL_RenderGeometry, batched by texture, clipped on the CPU against the active
+// masks. The same path serves the GPU and the software renderer. Nodes call it from DisplayObject::draw; a
+// subclass (text, for instance) may emit any textured triangles through drawTriangles.
 class Renderer {
-public:
+  public:
     explicit Renderer(SDL_Renderer* renderer);
 
     SDL_Renderer* sdlRenderer() const { return _renderer; }
@@ -38,8 +38,8 @@ public:
     int drawCallCount() const { return _drawCalls; }
 
     // texture null: untextured (vertex colours only). A disposed texture draws nothing.
-    void drawTriangles(const Texture* texture, std::span<const MeshVertex> vertices, std::span<const int> indices,
-                       const RenderState& state);
+    void drawTriangles(const Texture* texture, std::span<const MeshVertex> vertices,
+                       std::span<const int> indices, const RenderState& state);
     // The part `source` of the texture's untrimmed box, drawn onto `target` (both in the node's space).
     void drawTextureQuad(const Texture& texture, const Rectangle& source, const Rectangle& target,
                          std::uint32_t tint, const RenderState& state);
@@ -49,12 +49,13 @@ public:
     void pushMask(MaskRegion region);
     void popMask();
 
-private:
+  private:
     void emit(SDL_Texture* texture, const ClipPolygon& polygon);
     void useTexture(SDL_Texture* texture);
     void submit(SDL_Texture* texture, SDL_BlendMode mode, const std::vector<SDL_Vertex>& vertices,
                 const std::vector<int>& indices);
-    void drawColorOffset(const Texture* texture, size_t firstVertex, size_t firstIndex, const RenderState& state);
+    void drawColorOffset(const Texture* texture, size_t firstVertex, size_t firstIndex,
+                         const RenderState& state);
 
     SDL_Renderer* _renderer;
     std::vector<MaskRegion> _masks;

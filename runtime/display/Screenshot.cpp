@@ -18,7 +18,8 @@ Screenshot::SurfacePtr Screenshot::capture(SDL_Renderer* renderer) {
         log().error("Screenshot: {}", SDL_GetError());
         return none;
     }
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0) {
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) !=
+        0) {
         log().error("Screenshot: reading pixels failed: {}", SDL_GetError());
         return none;
     }

@@ -9,7 +9,7 @@ namespace rt {
 
 // Reads back what the renderer has drawn (call before presenting).
 class Screenshot {
-public:
+  public:
     using SurfacePtr = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
 
     // RGBA32 copy of the current render target; null (logged) on failure.

@@ -34,7 +34,8 @@ void Stage::render(SDL_Renderer* renderer) {
         return;
     }
     if (!_renderer || _renderer->sdlRenderer() != renderer) _renderer = std::make_unique<Renderer>(renderer);
-    SDL_SetRenderDrawColor(renderer, Uint8(_color >> 16), Uint8((_color >> 8) & 0xff), Uint8(_color & 0xff), 255);
+    SDL_SetRenderDrawColor(renderer, Uint8(_color >> 16), Uint8((_color >> 8) & 0xff), Uint8(_color & 0xff),
+                           255);
     SDL_RenderClear(renderer);
     _renderer->beginFrame();
     DisplayObject::render(*_renderer, RenderState{});
@@ -46,7 +47,9 @@ bool Stage::saveScreenshot(SDL_Renderer* renderer, const std::string& path) {
     return Screenshot::savePng(renderer, path);
 }
 
-void Stage::handlePointer(const PointerEvent& event) { _touches.handle(event); }
+void Stage::handlePointer(const PointerEvent& event) {
+    _touches.handle(event);
+}
 
 DisplayObject* Stage::hitTest(Point local) {
     if (DisplayObject* hit = DisplayObjectContainer::hitTest(local)) return hit;

@@ -13,10 +13,10 @@
 
 namespace rt {
 
-// The root of the displayed tree. Its space is stage pixels. The application calls, once per frame and in this
-// order: handlePointer for each input event, advanceFrame, render, then presents.
+// The root of the displayed tree. Its space is stage pixels. The application calls, once per frame and in
+// this order: handlePointer for each input event, advanceFrame, render, then presents.
 class Stage : public DisplayObjectContainer {
-public:
+  public:
     Stage(int width, int height);
 
     int stageWidth() const { return _stageWidth; }
@@ -27,8 +27,8 @@ public:
     void setColor(std::uint32_t color) { _color = color & 0xffffff; }
 
     // Sends the per-frame event with the passed seconds to every node on the stage that listens for it. Nodes
-    // taken off the stage (or disposed) by an earlier handler of the same frame are skipped; nodes added during
-    // it get their first event on the next frame.
+    // taken off the stage (or disposed) by an earlier handler of the same frame are skipped; nodes added
+    // during it get their first event on the next frame.
     void advanceFrame(double passedSeconds);
     // Clears and draws the tree; does not present.
     void render(SDL_Renderer* renderer);
@@ -43,10 +43,10 @@ public:
     // Within the stage's size the stage itself is hit where no child is.
     DisplayObject* hitTest(Point local) override;
 
-protected:
+  protected:
     Stage* asStage() const override { return const_cast<Stage*>(this); }
 
-private:
+  private:
     int _stageWidth;
     int _stageHeight;
     std::uint32_t _color = 0x000000;

@@ -57,18 +57,20 @@ std::shared_ptr<Texture> Texture::fromRegion(const std::shared_ptr<Texture>& par
     Rectangle onPixels = region.intersection(content);
     std::shared_ptr<Texture> texture(new Texture());
     texture->_root = parent->_root ? parent->_root : parent;
-    texture->_region = {parent->_region.x + onPixels.x - content.x, parent->_region.y + onPixels.y - content.y,
-                        onPixels.width, onPixels.height};
+    texture->_region = {parent->_region.x + onPixels.x - content.x,
+                        parent->_region.y + onPixels.y - content.y, onPixels.width, onPixels.height};
 
     bool wholly = onPixels == region;
     if (!wholly && !parent->isSubTexture()) {
-        log().warn("Texture::fromRegion: region ({}, {}, {}x{}) reaches beyond the {}x{} texture; clipped", region.x,
-                   region.y, region.width, region.height, content.width, content.height);
+        log().warn("Texture::fromRegion: region ({}, {}, {}x{}) reaches beyond the {}x{} texture; clipped",
+                   region.x, region.y, region.width, region.height, content.width, content.height);
         wholly = true;
     }
     if (!wholly) {
-        if (frame) log().warn("Texture::fromRegion: frame ignored on a region beyond a trimmed parent's pixels");
-        texture->_frame = Rectangle{region.x - onPixels.x, region.y - onPixels.y, region.width, region.height};
+        if (frame)
+            log().warn("Texture::fromRegion: frame ignored on a region beyond a trimmed parent's pixels");
+        texture->_frame =
+            Rectangle{region.x - onPixels.x, region.y - onPixels.y, region.width, region.height};
     } else if (frame) {
         texture->_frame = frame;
     }
@@ -82,7 +84,9 @@ void Texture::disposeAllOf(SDL_Renderer* renderer) {
     std::erase_if(liveRoots(), [](const std::weak_ptr<Texture>& w) { return w.expired(); });
 }
 
-Texture::~Texture() { onDispose(); }
+Texture::~Texture() {
+    onDispose();
+}
 
 void Texture::onDispose() {
     if (_silhouette) SDL_DestroyTexture(_silhouette);
@@ -117,8 +121,8 @@ SDL_Texture* Texture::silhouette() const {
     if (root._silhouette) return root._silhouette;
 
     SDL_Renderer* r = root._renderer;
-    SDL_Texture* white =
-        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, root._rootWidth, root._rootHeight);
+    SDL_Texture* white = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                           root._rootWidth, root._rootHeight);
     if (!white) {
         log().error("Texture: no render target for a colour offset: {}", SDL_GetError());
         root._silhouetteFailed = true;

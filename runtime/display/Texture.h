@@ -10,12 +10,13 @@
 
 namespace rt {
 
-// A picture on the renderer: either a whole SDL_Texture (a root, which owns it) or a region of another texture
-// (a sub-texture of an atlas). A trimmed sub-texture has a frame: its pixels sit at (-frame.x, -frame.y) inside
-// an untrimmed box of frame.width x frame.height, and width()/height() report that untrimmed size.
-// Create on the main thread only. Disposing a root destroys the SDL_Texture; its sub-textures then draw nothing.
+// A picture on the renderer: either a whole SDL_Texture (a root, which owns it) or a region of another
+// texture (a sub-texture of an atlas). A trimmed sub-texture has a frame: its pixels sit at (-frame.x,
+// -frame.y) inside an untrimmed box of frame.width x frame.height, and width()/height() report that untrimmed
+// size. Create on the main thread only. Disposing a root destroys the SDL_Texture; its sub-textures then draw
+// nothing.
 class Texture : public Disposable, public std::enable_shared_from_this<Texture> {
-public:
+  public:
     // Uploads the surface (any pixel format). Null, with a logged error, when SDL refuses.
     static std::shared_ptr<Texture> fromSurface(SDL_Renderer* renderer, SDL_Surface* surface);
     // A region of `parent` given in the parent's own (untrimmed) coordinates. A region reaching beyond a root
@@ -43,11 +44,11 @@ public:
     SDL_FPoint uv(double x, double y) const;
     // The SDL_Texture to draw with; null once this texture or its root is disposed.
     SDL_Texture* handle() const;
-    // A white copy keeping the alpha, for additive colour offsets. Made on first use; may switch render targets,
-    // so call it only between batches. Null when the renderer cannot make one.
+    // A white copy keeping the alpha, for additive colour offsets. Made on first use; may switch render
+    // targets, so call it only between batches. Null when the renderer cannot make one.
     SDL_Texture* silhouette() const;
 
-private:
+  private:
     Texture() = default;
     void onDispose() override;
     const Texture& rootTexture() const { return _root ? *_root : *this; }

@@ -13,7 +13,8 @@ TextureAtlas::TextureAtlas(std::shared_ptr<Texture> texture) : _texture(std::mov
 
 void TextureAtlas::addRegion(const std::string& name, Rectangle region, std::optional<Rectangle> frame) {
     if (!_texture) return;
-    if (_textures.contains(name)) log().warn("TextureAtlas: region '{}' given twice; the later one is kept", name);
+    if (_textures.contains(name))
+        log().warn("TextureAtlas: region '{}' given twice; the later one is kept", name);
     if (auto sub = Texture::fromRegion(_texture, region, frame)) _textures[name] = std::move(sub);
 }
 
@@ -29,7 +30,8 @@ std::shared_ptr<Texture> TextureAtlas::getTexture(const std::string& name) const
 std::vector<std::string> TextureAtlas::names() const {
     std::vector<std::string> result;
     result.reserve(_textures.size());
-    for (const auto& [name, texture] : _textures) result.push_back(name);
+    for (const auto& [name, texture] : _textures)
+        result.push_back(name);
     return result;
 }
 
@@ -47,9 +49,11 @@ std::vector<std::string> TextureAtlas::namesWithPrefixAndDigits(const std::strin
     return result;
 }
 
-std::vector<std::shared_ptr<Texture>> TextureAtlas::texturesWithPrefixAndDigits(const std::string& prefix) const {
+std::vector<std::shared_ptr<Texture>> TextureAtlas::texturesWithPrefixAndDigits(
+    const std::string& prefix) const {
     std::vector<std::shared_ptr<Texture>> result;
-    for (const std::string& name : namesWithPrefixAndDigits(prefix)) result.push_back(_textures.at(name));
+    for (const std::string& name : namesWithPrefixAndDigits(prefix))
+        result.push_back(_textures.at(name));
     return result;
 }
 

@@ -14,7 +14,7 @@ namespace rt {
 
 // Named sub-textures of one atlas texture.
 class TextureAtlas : public Disposable {
-public:
+  public:
     explicit TextureAtlas(std::shared_ptr<Texture> texture);
 
     const std::shared_ptr<Texture>& texture() const { return _texture; }
@@ -31,7 +31,7 @@ public:
     std::vector<std::string> namesWithPrefixAndDigits(const std::string& prefix) const;
     std::vector<std::shared_ptr<Texture>> texturesWithPrefixAndDigits(const std::string& prefix) const;
 
-private:
+  private:
     // Disposes the atlas texture, and so every region of it.
     void onDispose() override;
 

@@ -11,13 +11,16 @@ namespace rt {
 ThreeSliceImage::ThreeSliceImage(std::shared_ptr<Texture> texture, double leftCapRatio, double rightCapRatio)
     : _texture(std::move(texture)), _leftRatio(leftCapRatio), _rightRatio(rightCapRatio) {
     if (_leftRatio < 0 || _rightRatio < 0 || _leftRatio + _rightRatio > 1) {
-        log().warn("ThreeSliceImage: cap ratios {} and {} do not fit; using 0.3 each", _leftRatio, _rightRatio);
+        log().warn("ThreeSliceImage: cap ratios {} and {} do not fit; using 0.3 each", _leftRatio,
+                   _rightRatio);
         _leftRatio = _rightRatio = 0.3;
     }
     _barWidth = _texture ? _texture->width() : 0;
 }
 
-void ThreeSliceImage::setTexture(std::shared_ptr<Texture> texture) { _texture = std::move(texture); }
+void ThreeSliceImage::setTexture(std::shared_ptr<Texture> texture) {
+    _texture = std::move(texture);
+}
 
 void ThreeSliceImage::setBarWidth(double value) {
     if (!(value >= 0)) {

@@ -12,8 +12,9 @@ namespace rt {
 // column, the two caps keep their size. With the default ratios the caps are the outer 30 % on each side.
 // Narrower than the two caps together, the caps shrink in proportion and the middle vanishes.
 class ThreeSliceImage : public DisplayObject {
-public:
-    explicit ThreeSliceImage(std::shared_ptr<Texture> texture, double leftCapRatio = 0.3, double rightCapRatio = 0.3);
+  public:
+    explicit ThreeSliceImage(std::shared_ptr<Texture> texture, double leftCapRatio = 0.3,
+                             double rightCapRatio = 0.3);
 
     const std::shared_ptr<Texture>& texture() const { return _texture; }
     void setTexture(std::shared_ptr<Texture> texture);
@@ -26,11 +27,11 @@ public:
     // Changes the bar width (not the scale) so that the bounds get that width.
     void setWidth(double value) override;
 
-protected:
+  protected:
     Rectangle localBounds() const override;
     void draw(Renderer& renderer, const RenderState& state) override;
 
-private:
+  private:
     std::shared_ptr<Texture> _texture;
     double _leftRatio;
     double _rightRatio;

@@ -4,9 +4,13 @@
 
 namespace rt {
 
-Point Touch::location(const DisplayObject& space) const { return space.globalToLocal(_global); }
+Point Touch::location(const DisplayObject& space) const {
+    return space.globalToLocal(_global);
+}
 
-Point Touch::previousLocation(const DisplayObject& space) const { return space.globalToLocal(_previousGlobal); }
+Point Touch::previousLocation(const DisplayObject& space) const {
+    return space.globalToLocal(_previousGlobal);
+}
 
 Point Touch::movement(const DisplayObject& space) const {
     Point now = location(space);

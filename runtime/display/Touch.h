@@ -9,12 +9,16 @@ namespace rt {
 
 class DisplayObject;
 
-// One finger (or the mouse) as the display tree reports it. Positions are global (stage pixels). The target is
-// fixed where the touch began: moved and ended go to it even outside its bounds.
+// One finger (or the mouse) as the display tree reports it. Positions are global (stage pixels). The target
+// is fixed where the touch began: moved and ended go to it even outside its bounds.
 class Touch {
-public:
+  public:
     Touch(int id, TouchPhase phase, Point global, Point previousGlobal, std::weak_ptr<DisplayObject> target)
-        : _id(id), _phase(phase), _global(global), _previousGlobal(previousGlobal), _target(std::move(target)) {}
+        : _id(id),
+          _phase(phase),
+          _global(global),
+          _previousGlobal(previousGlobal),
+          _target(std::move(target)) {}
 
     int id() const { return _id; }
     TouchPhase phase() const { return _phase; }
@@ -32,7 +36,7 @@ public:
     // The target is the node or lies inside it.
     bool isTouching(const DisplayObject& node) const;
 
-private:
+  private:
     int _id;
     TouchPhase _phase;
     Point _global;

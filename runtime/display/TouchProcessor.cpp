@@ -20,10 +20,18 @@ void send(const std::shared_ptr<DisplayObject>& target, const Touch& touch) {
 void TouchProcessor::handle(const PointerEvent& event) {
     Point p{event.x, event.y};
     switch (event.phase) {
-        case PointerPhase::Began: began(event.id, p); break;
-        case PointerPhase::Moved: moved(event.id, p); break;
-        case PointerPhase::Ended: ended(event.id, p); break;
-        case PointerPhase::Hover: hover(event.id, p); break;
+        case PointerPhase::Began:
+            began(event.id, p);
+            break;
+        case PointerPhase::Moved:
+            moved(event.id, p);
+            break;
+        case PointerPhase::Ended:
+            ended(event.id, p);
+            break;
+        case PointerPhase::Hover:
+            hover(event.id, p);
+            break;
     }
 }
 

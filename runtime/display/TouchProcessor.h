@@ -14,17 +14,17 @@ class Touch;
 
 // Turns raw pointer events (stage pixels) into touches on the stage's nodes. Each finger and the mouse is its
 // own touch; the target is the node hit where the touch began (the stage when nothing else is hit) and stays
-// the target until the touch ends. A hovering pointer's target follows the pointer; the node it leaves is told
-// with a touch event in which it has no touch.
+// the target until the touch ends. A hovering pointer's target follows the pointer; the node it leaves is
+// told with a touch event in which it has no touch.
 class TouchProcessor {
-public:
+  public:
     explicit TouchProcessor(Stage& stage) : _stage(stage) {}
 
     void handle(const PointerEvent& event);
     // Touches currently pressed.
     int activeTouchCount() const { return static_cast<int>(_pressed.size()); }
 
-private:
+  private:
     struct Tracked {
         Point position;
         std::weak_ptr<DisplayObject> target;
