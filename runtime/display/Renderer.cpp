@@ -56,7 +56,7 @@ void Renderer::useTexture(SDL_Texture* texture) {
     }
 }
 
-void Renderer::emit(SDL_Texture* texture, const ClipPolygon& polygon) {
+void Renderer::emit(SDL_Texture* texture, std::span<const ClipVertex> polygon) {
     useTexture(texture);
     int base = int(_vertices.size());
     for (const ClipVertex& v : polygon)
@@ -92,7 +92,7 @@ void Renderer::drawTriangles(const Texture* texture, std::span<const MeshVertex>
     useTexture(handle);
     size_t firstVertex = _vertices.size();
     size_t firstIndex = _indices.size();
-    ClipPolygon triangle(3);
+    ClipVertex triangle[3];
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         bool valid = true;
         for (int k = 0; k < 3; ++k) {
@@ -107,16 +107,15 @@ void Renderer::drawTriangles(const Texture* texture, std::span<const MeshVertex>
             emit(handle, triangle);
             continue;
         }
-        _pieces.assign(1, triangle);
+        _pieces.clear();
+        _pieces.add(triangle);
         for (const MaskRegion& mask : _masks) {
             _nextPieces.clear();
-            for (const ClipPolygon& piece : _pieces)
-                mask.clip(piece, _nextPieces);
-            _pieces.swap(_nextPieces);
+            _pieces.forEach([&](std::span<const ClipVertex> piece) { mask.clip(piece, _nextPieces); });
+            std::swap(_pieces, _nextPieces);
             if (_pieces.empty()) break;
         }
-        for (const ClipPolygon& piece : _pieces)
-            emit(handle, piece);
+        _pieces.forEach([&](std::span<const ClipVertex> piece) { emit(handle, piece); });
     }
     if (state.hasColorOffset() && _vertices.size() > firstVertex)
         drawColorOffset(texture, firstVertex, firstIndex, state);

@@ -50,7 +50,7 @@ class Renderer {
     void popMask();
 
   private:
-    void emit(SDL_Texture* texture, const ClipPolygon& polygon);
+    void emit(SDL_Texture* texture, std::span<const ClipVertex> polygon);
     void useTexture(SDL_Texture* texture);
     void submit(SDL_Texture* texture, SDL_BlendMode mode, const std::vector<SDL_Vertex>& vertices,
                 const std::vector<int>& indices);
@@ -65,8 +65,8 @@ class Renderer {
     int _drawCalls = 0;
 
     // Scratch space, kept to avoid allocating per triangle.
-    std::vector<ClipPolygon> _pieces;
-    std::vector<ClipPolygon> _nextPieces;
+    ClipBuffer _pieces;
+    ClipBuffer _nextPieces;
     std::vector<SDL_Vertex> _offsetVertices;
     std::vector<int> _offsetIndices;
 };
