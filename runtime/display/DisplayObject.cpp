@@ -1,5 +1,6 @@
 #include "runtime/display/DisplayObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -234,17 +235,20 @@ void DisplayObject::collectMaskShapes(const Matrix& toSpace, MaskRegion& out) co
 }
 
 void DisplayObject::dispatchEvent(Event& event) {
-    std::vector<DisplayObject*> chain{this};
-    if (event.bubbles())
-        for (DisplayObject* n = _parent; n; n = n->_parent)
-            chain.push_back(n);
-    // Keep every node of the chain alive while its listeners run (a handler may drop the last owner).
+    event._target = this;
+    if (!event.bubbles() || !_parent) {
+        // Keep the node alive while its listeners run (a handler may drop the last owner).
+        std::shared_ptr<DisplayObject> keepAlive = weak_from_this().lock();
+        invokeListeners(event);
+        return;
+    }
+    std::vector<DisplayObject*> chain;
+    for (DisplayObject* n = this; n; n = n->_parent)
+        chain.push_back(n);
     std::vector<std::shared_ptr<DisplayObject>> keepAlive;
     keepAlive.reserve(chain.size());
     for (DisplayObject* n : chain)
         if (auto owner = n->weak_from_this().lock()) keepAlive.push_back(std::move(owner));
-
-    event._target = this;
     for (DisplayObject* n : chain) {
         n->invokeListeners(event);
         if (event.stopsPropagation()) break;

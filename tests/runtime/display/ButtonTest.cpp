@@ -83,6 +83,18 @@ TEST_F(Buttons, stateTexturesAndPressedScale) {
     EXPECT_DOUBLE_EQ(button->contents()->x(), 0);
 }
 
+TEST_F(Buttons, aThreeSlicedBodyStretchesAndStillShrinksAboutItsCentre) {
+    button->body()->setThreeSlice();
+    button->body()->setWidth(100);  // a gold bar grown for a longer amount
+    EXPECT_DOUBLE_EQ(button->width(), 100);
+    send(at(PointerPhase::Began, 140, 60));  // on the stretched part
+    EXPECT_EQ(button->state(), ButtonState::Down);
+    EXPECT_DOUBLE_EQ(button->contents()->x(), 5);
+    button->setState(ButtonState::Up);
+    button->setUpState(canvas.makeSolidTexture(40, 20, {1, 2, 3, 255}));  // a new state picture keeps the bar
+    EXPECT_DOUBLE_EQ(button->width(), 100);
+}
+
 TEST_F(Buttons, dragToleranceKeepsThePressNearTheButton) {
     Button::setMaxDragDistance(50);
     send(at(PointerPhase::Began, 60, 60));

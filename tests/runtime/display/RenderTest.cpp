@@ -12,7 +12,6 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextureAtlas.h"
-#include "runtime/display/ThreeSliceImage.h"
 #include "support/SoftwareCanvas.h"
 
 namespace rt {
@@ -219,7 +218,8 @@ TEST_F(Render, circleIsRoundAndCentredOnItsOrigin) {
 TEST_F(Render, threeSliceStretchesOnlyItsMiddle) {
     // 10 wide: 3 red, 4 green, 3 blue.
     auto bar = canvas.makeTexture(10, 4, [](int x, int) { return x < 3 ? red : x < 7 ? green : blue; });
-    auto sliced = std::make_shared<ThreeSliceImage>(bar);
+    auto sliced = std::make_shared<Image>(bar);
+    sliced->setThreeSlice();
     sliced->setWidth(100);
     EXPECT_DOUBLE_EQ(sliced->width(), 100);
     EXPECT_DOUBLE_EQ(sliced->scaleX(), 1);
@@ -239,7 +239,8 @@ TEST_F(Render, threeSliceStretchesOnlyItsMiddle) {
 
 TEST_F(Render, threeSliceNarrowerThanItsCapsShrinksThem) {
     auto bar = canvas.makeTexture(10, 4, [](int x, int) { return x < 3 ? red : x < 7 ? green : blue; });
-    auto sliced = std::make_shared<ThreeSliceImage>(bar);
+    auto sliced = std::make_shared<Image>(bar);
+    sliced->setThreeSlice(0.3, 0.3);
     sliced->setScale(10);
     sliced->setWidth(30);  // 3 in its own space: the caps share it
     EXPECT_DOUBLE_EQ(sliced->barWidth(), 3);
