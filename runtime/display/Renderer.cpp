@@ -11,11 +11,11 @@ namespace {
 
 SDL_Color colorOf(std::uint32_t rgb, float alpha = 1) {
     return {Uint8((rgb >> 16) & 0xff), Uint8((rgb >> 8) & 0xff), Uint8(rgb & 0xff),
-            Uint8(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255))};
+            Uint8(std::clamp(alpha, 0.0f, 1.0f) * 255 + 0.5f)};
 }
 
 Uint8 toByte(float v) {
-    return Uint8(std::lround(std::clamp(v, 0.0f, 255.0f)));
+    return Uint8(std::clamp(v, 0.0f, 255.0f) + 0.5f);
 }
 
 }  // namespace
