@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/core/Log.h"
 #include "runtime/display/Texture.h"
 
 namespace rt {
@@ -44,8 +45,12 @@ void Renderer::submit(SDL_Texture* texture, SDL_BlendMode mode, const std::vecto
     } else {
         SDL_SetRenderDrawBlendMode(_renderer, mode);
     }
-    SDL_RenderGeometry(_renderer, texture, vertices.data(), int(vertices.size()), indices.data(),
-                       int(indices.size()));
+    if (SDL_RenderGeometry(_renderer, texture, vertices.data(), int(vertices.size()), indices.data(),
+                           int(indices.size())) != 0) {
+        static bool reported = false;  // once: this runs every frame
+        if (!reported) log().error("Renderer: SDL_RenderGeometry failed: {}", SDL_GetError());
+        reported = true;
+    }
     ++_drawCalls;
 }
 
@@ -102,7 +107,14 @@ void Renderer::drawTriangles(const Texture* texture, std::span<const MeshVertex>
             else
                 triangle[k] = toClip(vertices[index]);
         }
-        if (!valid) continue;
+        if (!valid) {
+            static bool reported = false;  // once: this runs every frame
+            if (!reported)
+                log().error("Renderer: a mesh index lies outside its {} vertices; triangle skipped",
+                            vertices.size());
+            reported = true;
+            continue;
+        }
         if (_masks.empty()) {
             emit(handle, triangle);
             continue;
