@@ -279,14 +279,14 @@ void DisplayObject::render(Renderer& renderer, const RenderState& parentState) {
     RenderState state = parentState;
     state.matrix = parentState.matrix * transformationMatrix();
     state.alpha = alpha;
+    bool offsetGroup = false;
     if (_filter) {
-        // The node's filter applies first, then the ancestors' ones.
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 3; ++i)
             state.colorFactors[i] = parentState.colorFactors[i] * _filter->factors()[i];
-            state.colorOffsets[i] =
-                parentState.colorFactors[i] * _filter->offsets()[i] + parentState.colorOffsets[i];
-        }
+        const auto& offsets = _filter->offsets();
+        offsetGroup = offsets[0] > 0 || offsets[1] > 0 || offsets[2] > 0;
     }
+    if (offsetGroup) renderer.beginColorOffset(_filter->offsets());
     if (_mask) {
         renderer.pushMask(maskRegion(state.matrix));
         draw(renderer, state);
@@ -294,6 +294,7 @@ void DisplayObject::render(Renderer& renderer, const RenderState& parentState) {
     } else {
         draw(renderer, state);
     }
+    if (offsetGroup) renderer.endColorOffset();
 }
 
 void DisplayObject::onDispose() {

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -24,15 +26,19 @@ struct MeshVertex {
 
 // Draws triangles through SDL_RenderGeometry, batched by texture, clipped on the CPU against the active
 // masks. The same path serves the GPU and the software renderer. Nodes call it from DisplayObject::draw; a
-// subclass (text, for instance) may emit any textured triangles through drawTriangles.
+// subclass (text, for instance) may emit any textured triangles through drawTriangles. Positions are
+// render-target pixels: the renderer is expected to have no logical size or scale of its own.
 class Renderer {
   public:
     explicit Renderer(SDL_Renderer* renderer);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
 
     SDL_Renderer* sdlRenderer() const { return _renderer; }
 
     void beginFrame();
-    // Submits what is batched. Also called on every change of texture.
+    // Submits what is batched. Also happens on every change of texture.
     void flush();
     // SDL_RenderGeometry calls since beginFrame.
     int drawCallCount() const { return _drawCalls; }
@@ -49,13 +55,26 @@ class Renderer {
     void pushMask(MaskRegion region);
     void popMask();
 
+    // What is drawn between these is raised by `offsets` (shares of full intensity) once, in proportion to
+    // the coverage of the whole group: overlapping parts are not raised twice, transparent texels not at all.
+    // The group's pixels are drawn first, then the offset is added from an offscreen coverage target. Groups
+    // do not nest: within a group, another group's offset is ignored.
+    void beginColorOffset(const std::array<float, 3>& offsets);
+    void endColorOffset();
+
   private:
-    void emit(SDL_Texture* texture, std::span<const ClipVertex> polygon);
+    // A run of captured geometry sharing one texture.
+    struct CaptureRun {
+        const Texture* texture;
+        size_t firstVertex;
+        size_t firstIndex;
+    };
+
+    void emit(std::span<const ClipVertex> polygon);
     void useTexture(SDL_Texture* texture);
-    void submit(SDL_Texture* texture, SDL_BlendMode mode, const std::vector<SDL_Vertex>& vertices,
-                const std::vector<int>& indices);
-    void drawColorOffset(const Texture* texture, size_t firstVertex, size_t firstIndex,
-                         const RenderState& state);
+    void submit(SDL_Texture* texture, SDL_BlendMode mode, const SDL_Vertex* vertices, size_t vertexCount,
+                const int* indices, size_t indexCount);
+    void addCapturedOffset();
 
     SDL_Renderer* _renderer;
     std::vector<MaskRegion> _masks;
@@ -63,12 +82,19 @@ class Renderer {
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
     int _drawCalls = 0;
+    const Texture* _drawingTexture = nullptr;  // of the drawTriangles call in progress
+
+    // Colour-offset group.
+    int _offsetDepth = 0;
+    std::array<float, 3> _offsets{};
+    std::vector<SDL_Vertex> _capturedVertices;
+    std::vector<int> _capturedIndices;  // relative to their run's first vertex
+    std::vector<CaptureRun> _captureRuns;
+    std::shared_ptr<Texture> _coverage;
 
     // Scratch space, kept to avoid allocating per triangle.
     ClipBuffer _pieces;
     ClipBuffer _nextPieces;
-    std::vector<SDL_Vertex> _offsetVertices;
-    std::vector<int> _offsetIndices;
 };
 
 }  // namespace rt

@@ -27,14 +27,30 @@ std::shared_ptr<Texture> Texture::fromSurface(SDL_Renderer* renderer, SDL_Surfac
         log().error("Texture::fromSurface: {} ({}x{})", SDL_GetError(), surface->w, surface->h);
         return nullptr;
     }
-    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
+    return adopt(renderer, handle, surface->w, surface->h);
+}
+
+std::shared_ptr<Texture> Texture::createRenderTarget(SDL_Renderer* renderer, int width, int height) {
+    SDL_Texture* handle =
+        renderer && width > 0 && height > 0
+            ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height)
+            : nullptr;
+    if (!handle) {
+        log().error("Texture::createRenderTarget: {}x{}: {}", width, height, SDL_GetError());
+        return nullptr;
+    }
+    return adopt(renderer, handle, width, height);
+}
+
+std::shared_ptr<Texture> Texture::adopt(SDL_Renderer* renderer, SDL_Texture* handle, int width, int height) {
+    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
     std::shared_ptr<Texture> texture(new Texture());
     texture->_renderer = renderer;
     texture->_handle = handle;
-    texture->_rootWidth = surface->w;
-    texture->_rootHeight = surface->h;
-    texture->_region = {0, 0, double(surface->w), double(surface->h)};
+    texture->_rootWidth = width;
+    texture->_rootHeight = height;
+    texture->_region = {0, 0, double(width), double(height)};
 
     auto& roots = liveRoots();
     std::erase_if(roots, [](const std::weak_ptr<Texture>& w) { return w.expired(); });

@@ -19,6 +19,8 @@ class Texture : public Disposable, public std::enable_shared_from_this<Texture> 
   public:
     // Uploads the surface (any pixel format). Null, with a logged error, when SDL refuses.
     static std::shared_ptr<Texture> fromSurface(SDL_Renderer* renderer, SDL_Surface* surface);
+    // A texture the renderer can draw into (transparent at first). Null, logged, when SDL refuses.
+    static std::shared_ptr<Texture> createRenderTarget(SDL_Renderer* renderer, int width, int height);
     // A region of `parent` given in the parent's own (untrimmed) coordinates. A region reaching beyond a root
     // texture is clipped to it (logged); beyond a trimmed parent's pixels it becomes a trimmed frame. `frame`
     // (atlas frameX/frameY/frameWidth/frameHeight) applies to regions that lie wholly on the parent's pixels.
@@ -50,6 +52,7 @@ class Texture : public Disposable, public std::enable_shared_from_this<Texture> 
 
   private:
     Texture() = default;
+    static std::shared_ptr<Texture> adopt(SDL_Renderer* renderer, SDL_Texture* handle, int width, int height);
     void onDispose() override;
     const Texture& rootTexture() const { return _root ? *_root : *this; }
 

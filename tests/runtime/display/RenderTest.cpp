@@ -202,6 +202,37 @@ TEST_F(Render, filterOnAContainerReachesItsChildren) {
     EXPECT_TRUE(near(at(10, 10), {88, 88, 88, 255}));
 }
 
+TEST_F(Render, brighteningAGroupRaisesOverlapsOnceAndFollowsCoverage) {
+    auto button = std::make_shared<Sprite>();
+    auto body = std::make_shared<Quad>(40, 20, 0x323232);
+    auto caption = std::make_shared<Image>(canvas.makeSolidTexture(10, 10, {50, 50, 50, 255}));
+    caption->setX(5);
+    auto glass = std::make_shared<Quad>(20, 20, 0xffffff);  // half-transparent, over nothing
+    glass->setX(60);
+    glass->setAlpha(0.5);
+    button->addChild(body);
+    button->addChild(caption);
+    button->addChild(glass);
+    button->setFilter(ColorMatrixFilter::brightness(0.15f));
+    stage->addChild(button);
+    draw();
+    EXPECT_TRUE(near(at(30, 15), {88, 88, 88, 255}));        // body alone
+    EXPECT_TRUE(near(at(8, 5), {88, 88, 88, 255}));          // caption over body: raised once, not twice
+    EXPECT_TRUE(near(at(70, 10), {147, 147, 147, 255}, 3));  // 128 + 0.15 x half coverage
+    EXPECT_TRUE(near(at(100, 10), {0, 0, 0, 255}));
+}
+
+TEST_F(Render, brighteningStaysInsideAMask) {
+    auto image = std::make_shared<Image>(canvas.makeSolidTexture(40, 40, {50, 50, 50, 255}));
+    auto window = std::make_shared<Quad>(20, 40);
+    image->setMask(window);
+    image->setFilter(ColorMatrixFilter::brightness(0.15f));
+    stage->addChild(image);
+    draw();
+    EXPECT_TRUE(near(at(10, 10), {88, 88, 88, 255}));
+    EXPECT_TRUE(near(at(30, 10), {0, 0, 0, 255}));
+}
+
 TEST_F(Render, circleIsRoundAndCentredOnItsOrigin) {
     auto mote = std::make_shared<Circle>(20, 0x3366ff);
     mote->setX(60);
