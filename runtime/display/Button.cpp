@@ -86,10 +86,11 @@ void Button::setState(ButtonState state) {
             break;
     }
     if (scale != 1) {
-        // Shrink about the body's centre.
+        // Scale about the body's centre, wherever the contents' pivot lies.
+        Rectangle b = _body->bounds();
         _contents->setScale(scale);
-        _contents->setX((1 - scale) / 2 * _body->width());
-        _contents->setY((1 - scale) / 2 * _body->height());
+        _contents->setX((1 - scale) * (b.x + b.width / 2 - _contents->pivotX()));
+        _contents->setY((1 - scale) * (b.y + b.height / 2 - _contents->pivotY()));
     }
     stateApplied(state);
 }

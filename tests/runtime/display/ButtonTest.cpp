@@ -77,8 +77,16 @@ TEST_F(Buttons, stateTexturesAndPressedScale) {
     EXPECT_EQ(button->body()->texture(), upTexture);
     EXPECT_DOUBLE_EQ(button->contents()->scaleX(), 1);
 
+    send(at(PointerPhase::Ended, 60, 60));
+    button->body()->alignPivot();  // a centred body shrinks about its own centre too
+    send(at(PointerPhase::Began, 50, 50));
+    Rectangle shrunk = button->getBounds(stage.get());
+    EXPECT_NEAR(shrunk.x + shrunk.width / 2, 50, 1e-9);
+    EXPECT_NEAR(shrunk.width, 36, 1e-9);
+    send(at(PointerPhase::Ended, 50, 50));
+
     button->setScaleWhenDown(1);  // no shrink
-    send(at(PointerPhase::Began, 60, 60));
+    send(at(PointerPhase::Began, 50, 50));
     EXPECT_DOUBLE_EQ(button->contents()->scaleX(), 1);
     EXPECT_DOUBLE_EQ(button->contents()->x(), 0);
 }
