@@ -1,0 +1,36 @@
+#include "runtime/display/Rectangle.h"
+
+#include <algorithm>
+
+namespace rt {
+
+bool Rectangle::contains(Point p) const {
+    return p.x >= x && p.x < right() && p.y >= y && p.y < bottom();
+}
+
+bool Rectangle::intersects(const Rectangle& other) const {
+    return x <= other.right() && other.x <= right() && y <= other.bottom() && other.y <= bottom();
+}
+
+Rectangle Rectangle::intersection(const Rectangle& other) const {
+    double l = std::max(x, other.x);
+    double t = std::max(y, other.y);
+    double r = std::min(right(), other.right());
+    double b = std::min(bottom(), other.bottom());
+    if (r < l || b < t) return {l, t, 0, 0};
+    return {l, t, r - l, b - t};
+}
+
+Rectangle Rectangle::unionWith(const Rectangle& other) const {
+    double l = std::min(x, other.x);
+    double t = std::min(y, other.y);
+    double r = std::max(right(), other.right());
+    double b = std::max(bottom(), other.bottom());
+    return {l, t, r - l, b - t};
+}
+
+Rectangle Rectangle::inflated(double dx, double dy) const {
+    return {x - dx, y - dy, width + 2 * dx, height + 2 * dy};
+}
+
+}  // namespace rt
