@@ -1,9 +1,12 @@
 #include "runtime/app/Application.h"
 
+#include "runtime/anim/Juggler.h"
 #include "runtime/app/Clock.h"
 #include "runtime/app/TimerQueue.h"
 #include "runtime/core/CompletionQueue.h"
 #include "runtime/core/Log.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/Texture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -136,6 +139,8 @@ bool Application::open(const ApplicationOptions& options) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(_renderer, &info);
     SDL_GetRendererOutputSize(_renderer, &_stageWidth, &_stageHeight);
+    _stage = std::make_shared<Stage>(_stageWidth, _stageHeight);
+    _stage->setColor(_clearColour);
     // The game reads no text input; this keeps input methods from taking key presses.
     SDL_StopTextInput();
     log().info("Stage {}x{} on the {} video driver, {} renderer", _stageWidth, _stageHeight,
@@ -152,6 +157,10 @@ void Application::close() {
     _resizeListeners.clear();
     _exitListeners.clear();
 
+    if (_stage) _stage->dispose();
+    _stage.reset();
+    // Textures must go before their renderer, or they would free what SDL already freed.
+    if (_renderer) Texture::disposeAllOf(_renderer);
     if (_renderer) SDL_DestroyRenderer(_renderer);
     _renderer = nullptr;
     if (_window) SDL_DestroyWindow(_window);
@@ -182,15 +191,26 @@ void Application::step(double dt) {
     pumpEvents();
     CompletionQueue::shared().drain();
     TimerQueue::shared().runDue();
+    Juggler::shared().advanceTime(dt);
     runPhase(FramePhase::Animation, dt);
+    _stage->advanceFrame(dt);
     runPhase(FramePhase::EnterFrame, dt);
     SDL_SetRenderTarget(_renderer, nullptr);
-    SDL_SetRenderDrawColor(_renderer, (_clearColour >> 16) & 0xff, (_clearColour >> 8) & 0xff,
-                           _clearColour & 0xff, 0xff);
-    SDL_RenderClear(_renderer);
+    // The stage clears to the clear colour and draws the tree; render hooks draw over it.
+    _stage->render(_renderer);
     runPhase(FramePhase::Render, dt);
     SDL_RenderPresent(_renderer);
     ++_frameCount;
+}
+
+void Application::setClearColour(std::uint32_t rgb) {
+    _clearColour = rgb;
+    if (_stage) _stage->setColor(rgb);
+}
+
+void Application::deliver(const PointerEvent& event) {
+    _stage->handlePointer(event);
+    _pointerListeners.notify(event);
 }
 
 void Application::runPhase(FramePhase phase, double dt) {
@@ -389,6 +409,7 @@ void Application::updateStageSize() {
     if (width == _stageWidth && height == _stageHeight) return;
     _stageWidth = width;
     _stageHeight = height;
+    _stage->setStageSize(width, height);
     _resizeListeners.notify(width, height);
 }
 

@@ -17,6 +17,8 @@ union SDL_Event;
 
 namespace rt {
 
+class Stage;
+
 // The per-frame phases that other parts of the runtime hang their work on, in the order they run.
 enum class FramePhase { Animation, EnterFrame, Render };
 
@@ -26,9 +28,9 @@ enum class FramePhase { Animation, EnterFrame, Render };
 //   1. input events: pointer, keys, resize, activation, exit (SDL's queue, drained)
 //   2. completions: CompletionQueue::shared().drain() (HTTP, asset loads, music end)
 //   3. due runtime timers: TimerQueue::shared().runDue()
-//   4. FramePhase::Animation hooks (the animation clock)
-//   5. FramePhase::EnterFrame hooks (the per-frame event of the displayed tree)
-//   6. the stage is cleared, then FramePhase::Render hooks draw through renderer()
+//   4. the animation clock (Juggler::shared()), then FramePhase::Animation hooks
+//   5. the per-frame event of the displayed tree (stage()), then FramePhase::EnterFrame hooks
+//   6. the stage is cleared and drawn, then FramePhase::Render hooks draw over it through renderer()
 //   7. present
 // Hooks of one phase run in the order they were added. Tests rely on this order.
 //
@@ -69,6 +71,8 @@ class Application {
     bool exitRequested() const { return _exitRequested; }
 
     SDL_Window* window() const { return _window; }
+    // The root of the displayed tree, in stage pixels; it gets every pointer event before the listeners.
+    Stage& stage() const { return *_stage; }
     SDL_Renderer* renderer() const { return _renderer; }
     bool audioAvailable() const { return _audioAvailable; }
     long frameCount() const { return _frameCount; }
@@ -80,7 +84,7 @@ class Application {
     void resizeStage(int width, int height);
 
     // Cleared to this 24-bit RGB colour before the render hooks draw.
-    void setClearColour(std::uint32_t rgb) { _clearColour = rgb; }
+    void setClearColour(std::uint32_t rgb);
     std::uint32_t clearColour() const { return _clearColour; }
 
     bool isActive() const { return _active; }
@@ -123,10 +127,11 @@ class Application {
     void setActive(bool active);
     void endAllPointers();
     void updateStageSize();
-    void deliver(const PointerEvent& event) { _pointerListeners.notify(event); }
+    void deliver(const PointerEvent& event);
     void runPhase(FramePhase phase, double dt);
 
     SDL_Window* _window = nullptr;
+    std::shared_ptr<Stage> _stage;
     SDL_Renderer* _renderer = nullptr;
     bool _sdlStarted = false;
     bool _imageStarted = false;
