@@ -36,12 +36,12 @@ AudioEngine& AudioEngine::shared() {
 
 AudioEngine::~AudioEngine() {
     // Sounds held elsewhere may outlive the engine at exit; no end may be posted for it after this.
-    if (!_lastMixer.expired()) Mix_HookMusicFinished(nullptr);
+    if (hasMixer()) Mix_HookMusicFinished(nullptr);
 }
 
 void AudioEngine::open(AudioOutput output) {
     releaseCurrent();
-    if (_output == AudioOutput::Device && !_lastMixer.expired()) Mix_HaltChannel(-1);
+    if (_output == AudioOutput::Device && hasMixer()) Mix_HaltChannel(-1);
     _output = output;
     _history.clear();
     {
@@ -53,7 +53,7 @@ void AudioEngine::open(AudioOutput output) {
 
 void AudioEngine::close() {
     releaseCurrent();
-    if (_output == AudioOutput::Device && !_lastMixer.expired()) Mix_HaltChannel(-1);
+    if (_output == AudioOutput::Device && hasMixer()) Mix_HaltChannel(-1);
     _output = AudioOutput::Device;
     std::lock_guard lock(_mixerMutex);
     _mixer.reset();
@@ -70,6 +70,11 @@ std::shared_ptr<MixerSession> AudioEngine::mixer() {
         _lastMixer = _mixer;
     }
     return _mixer;
+}
+
+bool AudioEngine::hasMixer() {
+    std::lock_guard lock(_mixerMutex);
+    return !_lastMixer.expired();
 }
 
 void AudioEngine::advance(std::chrono::milliseconds elapsed) {

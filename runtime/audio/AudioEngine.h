@@ -70,6 +70,8 @@ class AudioEngine {
     void setMusicVolume(MusicChannel& channel, float volume);
     void stopMusic(MusicChannel& channel);
 
+    // Whether a mixer is open, by the engine or by the sounds still holding one.
+    bool hasMixer();
     // Stops the current channel, if any.
     void releaseCurrent();
     static void postEnd(std::uint64_t generation);

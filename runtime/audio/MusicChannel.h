@@ -31,7 +31,8 @@ class MusicChannel {
     // Stops the track; its complete handlers never run. Does nothing once it no longer plays.
     void stop();
 
-    // Runs on the main thread when the track reaches its end, in the order added.
+    // Runs on the main thread when the track reaches its end, in the order added. A channel that no longer
+    // plays ignores it.
     void onComplete(std::function<void()> handler);
     void removeCompleteHandlers();
 

@@ -35,8 +35,8 @@ class SoundEffect {
     const std::string& name() const { return _name; }
     std::chrono::milliseconds duration() const { return _duration; }
 
-    // Main thread. Plays it once at volume (0 to 1). False when every effect channel is busy: the effect
-    // is then dropped, since taking a channel would cut a playing effect.
+    // Main thread. Plays it once at volume (0 to 1). False when every effect channel is busy (Device output
+    // only): the effect is then dropped, since taking a channel would cut a playing effect.
     bool play(float volume) const;
 
   private:

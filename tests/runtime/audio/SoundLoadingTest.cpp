@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,6 +95,10 @@ struct BadSound {
     std::string label;
     std::optional<std::vector<std::byte>> bytes;  // nothing: the file does not exist
 };
+
+void PrintTo(const BadSound& sound, std::ostream* out) {
+    *out << sound.label;
+}
 
 class BadSoundTest : public bm::test::AudioTestFixture, public ::testing::WithParamInterface<BadSound> {};
 
