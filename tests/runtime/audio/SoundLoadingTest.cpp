@@ -5,6 +5,7 @@
 #include "support/LogCapture.h"
 #include "support/ToneMp3.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -70,8 +71,11 @@ TEST_F(SoundLoadingTest, WorkerThreadsDecodeAtTheSameTime) {
     std::vector<std::shared_ptr<SoundEffect>> effects(workers);
     std::vector<std::thread> threads;
     for (int i = 0; i < workers; ++i)
-        threads.emplace_back(
-            [&, i] { effects[i] = SoundEffect::decode(bytes, "worker-" + std::to_string(i)); });
+        threads.emplace_back([&, i] {
+            effects[i] = SoundEffect::decode(bytes, "worker-" + std::to_string(i));
+            // SDL keeps per-thread state for threads it did not start; a worker releases it before ending.
+            SDL_TLSCleanup();
+        });
     for (auto& thread : threads)
         thread.join();
     for (int i = 0; i < workers; ++i) {
