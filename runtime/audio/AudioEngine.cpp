@@ -115,8 +115,7 @@ std::shared_ptr<MusicChannel> AudioEngine::playMusic(std::shared_ptr<const Music
     auto channel =
         std::make_shared<MusicChannel>(MusicChannel::Key{}, std::move(track), volume, ++_lastGeneration);
     if (_output == AudioOutput::Device) {
-        // Halted even when nothing is current (a track that ended but whose end is not delivered yet), so
-        // that nothing plays while the generation changes.
+        // Nothing may play while the generation changes (see mixerGeneration); halting an idle mixer is free.
         haltMixerMusic();
         Mix_VolumeMusic(MixerSession::mixerVolume(channel->volume()));
         mixerGeneration = channel->generation();

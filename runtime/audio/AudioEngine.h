@@ -44,11 +44,12 @@ class AudioEngine {
     // The channel of the track now playing, or nullptr.
     std::shared_ptr<MusicChannel> currentChannel() const { return _current; }
 
-    // What was played since open() or clearHistory(), oldest first; the last historyLimit entries.
+    // What was played since open() or clearHistory(), for either output, oldest first; the last
+    // historyLimit entries.
     const std::deque<AudioEvent>& history() const { return _history; }
     void clearHistory() { _history.clear(); }
 
-    // Silent output only (the others ignore them). Moves the current track on by elapsed; once past its
+    // Silent output only; Device output ignores them. Moves the current track on by elapsed; once past its
     // length, its end is posted as the mixer's would be.
     void advance(std::chrono::milliseconds elapsed);
     // Posts the current track's end now.
