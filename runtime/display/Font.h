@@ -38,7 +38,9 @@ class Font {
     // Added to the pen between the two glyphs.
     virtual double kerning(char32_t first, char32_t second) const = 0;
     // The picture of a glyph with ink, for drawing on that renderer (an outline font makes it on first use).
+    // It covers the ink box grown by glyphPadding() font pixels on every side.
     virtual std::shared_ptr<Texture> glyphTexture(char32_t codePoint, SDL_Renderer* renderer) = 0;
+    virtual double glyphPadding() const { return 0; }
 
     // Logs (once per code point and font) that a text asked for a glyph the font lacks.
     void reportMissingGlyph(char32_t codePoint) const;

@@ -11,7 +11,9 @@ namespace rt {
 namespace {
 
 constexpr int pageWidth = 512;
-constexpr int padding = 1;  // transparent texels between glyphs, so filtering never bleeds
+// Transparent texels between glyphs: each glyph's texture takes one of them on every side (glyphPadding),
+// and one more keeps filtering from reaching the neighbour.
+constexpr int padding = 2;
 
 SurfacePtr makeSurface(int width, int height) {
     return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
@@ -166,8 +168,8 @@ bool OutlineFont::addPage(SDL_Renderer* renderer) {
     if (!texture) return false;
     Page page{renderer, texture, {}};
     for (auto& p : placed) {
-        page.glyphs.emplace(p.code, Texture::fromRegion(texture, {double(p.rect.x), double(p.rect.y),
-                                                                  double(p.rect.w), double(p.rect.h)}));
+        page.glyphs.emplace(p.code, Texture::fromRegion(texture, {p.rect.x - 1.0, p.rect.y - 1.0,
+                                                                  p.rect.w + 2.0, p.rect.h + 2.0}));
         p.glyph->ink.reset();
     }
     _pages.push_back(std::move(page));

@@ -33,6 +33,9 @@ class OutlineFont : public Font {
     std::optional<GlyphMetrics> glyph(char32_t codePoint) const override;
     double kerning(char32_t first, char32_t second) const override;
     std::shared_ptr<Texture> glyphTexture(char32_t codePoint, SDL_Renderer* renderer) override;
+    // Transparent texels around each glyph: edges filter to nothing, and renderers that lose a texture's last
+    // texel row or column (SDL's software one) lose no ink.
+    double glyphPadding() const override { return 1; }
 
     // Pages made so far on any renderer still alive.
     std::size_t pageCount() const { return _pages.size(); }

@@ -120,6 +120,35 @@ void Renderer::drawTriangles(const Texture* texture, std::span<const MeshVertex>
 
     useTexture(handle);
     _drawingTexture = texture;
+    auto draw = [&](std::span<const ClipVertex> polygon) {
+        if (_masks.empty()) {
+            emit(polygon);
+            return;
+        }
+        _pieces.clear();
+        _pieces.add(polygon);
+        for (const MaskRegion& mask : _masks) {
+            _nextPieces.clear();
+            _pieces.forEach([&](std::span<const ClipVertex> piece) { mask.clip(piece, _nextPieces); });
+            std::swap(_pieces, _nextPieces);
+            if (_pieces.empty()) break;
+        }
+        _pieces.forEach([&](std::span<const ClipVertex> piece) { emit(piece); });
+    };
+
+    // A quad goes as one polygon: its two triangles then share their diagonal, which SDL's software renderer
+    // draws as an exact copy (its triangle path drops a texel column and row of the texture).
+    static constexpr int quadIndices[] = {0, 1, 2, 0, 2, 3};
+    if (vertices.size() == 4 &&
+        std::equal(indices.begin(), indices.end(), std::begin(quadIndices), std::end(quadIndices))) {
+        ClipVertex quad[4];
+        for (int k = 0; k < 4; ++k)
+            quad[k] = toClip(vertices[k]);
+        draw(quad);
+        _drawingTexture = nullptr;
+        return;
+    }
+
     ClipVertex triangle[3];
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         bool valid = true;
@@ -137,19 +166,7 @@ void Renderer::drawTriangles(const Texture* texture, std::span<const MeshVertex>
             reported = true;
             continue;
         }
-        if (_masks.empty()) {
-            emit(triangle);
-            continue;
-        }
-        _pieces.clear();
-        _pieces.add(triangle);
-        for (const MaskRegion& mask : _masks) {
-            _nextPieces.clear();
-            _pieces.forEach([&](std::span<const ClipVertex> piece) { mask.clip(piece, _nextPieces); });
-            std::swap(_pieces, _nextPieces);
-            if (_pieces.empty()) break;
-        }
-        _pieces.forEach([&](std::span<const ClipVertex> piece) { emit(piece); });
+        draw(triangle);
     }
     _drawingTexture = nullptr;
 }

@@ -118,7 +118,9 @@ void TextField::draw(Renderer& renderer, const RenderState& state) {
     if (!_font) return;
     for (const PlacedGlyph& g : laidOut.glyphs) {
         auto texture = _font->glyphTexture(g.codePoint, renderer.sdlRenderer());
-        if (texture) renderer.drawTextureQuad(*texture, texture->contentRect(), g.quad, _format.color, state);
+        if (texture)
+            renderer.drawTextureQuad(*texture, texture->contentRect(), g.textureQuad(*_font, laidOut.scale),
+                                     _format.color, state);
     }
 }
 

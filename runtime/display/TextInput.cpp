@@ -184,7 +184,8 @@ void TextInput::render() const {
     state.matrix.ty = _viewPort.y;
     for (const PlacedGlyph& g : laidOut.glyphs)
         if (auto texture = font->glyphTexture(g.codePoint, sdl))
-            renderer.drawTextureQuad(*texture, texture->contentRect(), g.quad, _format.color, state);
+            renderer.drawTextureQuad(*texture, texture->contentRect(), g.textureQuad(*font, laidOut.scale),
+                                     _format.color, state);
     if (_focused) {
         double height = _format.size * 1.1;
         renderer.drawColorQuad({advance, (_viewPort.height - height) / 2, caretWidth, height}, _format.color,

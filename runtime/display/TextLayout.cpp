@@ -132,17 +132,19 @@ TextLayoutResult TextLayout::layout(std::string_view text, const Font& font, con
     }
 
     TextLayoutResult result;
+    result.scale = scale;
     double lineHeight = font.lineHeight() * scale;
     std::size_t fit = lineHeight > 0 ? std::size_t(std::floor((box.height + epsilon) / lineHeight)) : 1;
     std::size_t kept = std::min(lines.size(), std::max<std::size_t>(fit, 1));
 
-    double top = (box.height - double(kept) * lineHeight) * alignFraction(box.vAlign);
+    // Lines start on whole units, so glyphs at their native size land on whole pixels and stay crisp.
+    double top = std::round((box.height - double(kept) * lineHeight) * alignFraction(box.vAlign));
     std::optional<Rectangle> bounds;
     for (std::size_t i = 0; i < kept; ++i) {
         const Line& line = lines[i];
         double width = line.width(scale);
-        double left = (box.width - width) * alignFraction(box.hAlign);
-        double y = top + double(i) * lineHeight;
+        double left = std::round((box.width - width) * alignFraction(box.hAlign));
+        double y = std::round(top + double(i) * lineHeight);
         LaidOutLine& out = result.lines.emplace_back(LaidOutLine{{}, left, y, width});
         for (const Item& item : line.items) {
             out.text.push_back(item.code);

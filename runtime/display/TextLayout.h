@@ -23,7 +23,13 @@ struct TextLayoutBox {
 // A glyph with ink, placed in the box's space.
 struct PlacedGlyph {
     char32_t codePoint;
-    Rectangle quad;
+    Rectangle quad;  // the ink box
+
+    // Where the font's glyph texture goes (the ink box grown by the font's padding).
+    Rectangle textureQuad(const Font& font, double scale) const {
+        double pad = font.glyphPadding() * scale;
+        return quad.inflated(pad, pad);
+    }
 };
 
 // A kept line: its code points (spaces included, the one it broke at not), where it starts and its advance
@@ -40,6 +46,8 @@ struct TextLayoutResult {
     std::vector<PlacedGlyph> glyphs;
     // Union of the placed glyphs; with none, an empty rectangle at the alignment point of the box.
     Rectangle bounds;
+    // Box units per font pixel.
+    double scale = 1;
 };
 
 // Lays out UTF-8 text in a box:
@@ -50,7 +58,8 @@ struct TextLayoutResult {
 // - Lines are lineHeight x scale apart; lines below the box's bottom are cut, but the first line is always
 //   kept, so a box a little lower than a line still shows its text.
 // - Each line is aligned horizontally by its advance width (trailing spaces not counted), the block of
-//   lines vertically by its line heights.
+//   lines vertically by its line heights; each line then starts on a whole unit of the box (rounded), so
+//   glyphs drawn at their native size stay on whole pixels.
 // - Code points the font lacks are skipped (the font logs each once); kerning applies between neighbours.
 class TextLayout {
   public:

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -200,17 +202,16 @@ TEST_F(AssetManagerTest, ProgressReachesOneWhateverFails) {
     EXPECT_EQ(std::count(reports.begin(), reports.end(), 1.0), 1);
     EXPECT_TRUE(assets.hasTexture("good-v0001"));
     EXPECT_TRUE(assets.hasTexture("good-again"));
+    std::vector<std::string> lines;
+    std::istringstream logged(log.text());
+    for (std::string line; std::getline(logged, line);)
+        lines.push_back(line);
     for (const auto& b : bad) {
         SCOPED_TRACE(b.path);
-        std::string line;
-        for (std::string_view rest = log.text(); !rest.empty();) {
-            auto end = rest.find('\n');
-            std::string_view l = rest.substr(0, end);
-            if (l.find(b.path) != std::string_view::npos && l.find(b.reason) != std::string_view::npos)
-                line = l;
-            rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-        }
-        EXPECT_FALSE(line.empty()) << "no log line names the file with '" << b.reason << "':\n" << log.text();
+        bool named = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find(b.path) != std::string::npos && l.find(b.reason) != std::string::npos;
+        });
+        EXPECT_TRUE(named) << "no log line names the file with '" << b.reason << "':\n" << log.text();
         std::string name = std::filesystem::path(b.path).stem().string();
         EXPECT_FALSE(assets.hasTexture(name) || assets.json(name) || assets.textureAtlas(name) ||
                      assets.sound(name));

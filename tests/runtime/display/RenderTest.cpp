@@ -265,7 +265,7 @@ TEST_F(Render, threeSliceStretchesOnlyItsMiddle) {
     EXPECT_TRUE(near(at(50, 1), green));
     EXPECT_TRUE(near(at(95, 1), green));
     EXPECT_TRUE(near(at(98, 1), blue));
-    EXPECT_TRUE(near(at(25, 11), red));  // a plainly scaled image stretches its caps
+    EXPECT_TRUE(near(at(15, 11), red));  // a plainly scaled image stretches its caps
 }
 
 TEST_F(Render, threeSliceNarrowerThanItsCapsShrinksThem) {

@@ -160,6 +160,32 @@ TEST_F(TextFieldTest, OutlineTextIsPlacedAsSdlTtfPlacesIt) {
     }
 }
 
+// Thin stems sit at the very edge of a glyph's ink: the drawn ink must add up to what SDL_ttf draws.
+TEST_F(TextFieldTest, OutlineGlyphsLoseNoInkWhenDrawn) {
+    test::provideUbuntuLight(fonts.path() / "fonts");
+    const char* text = "Lid nil ill|";
+    auto field =
+        show(std::make_shared<TextField>(200, 100, text, TextFieldFormat{"Ubuntu Light", 24, 0xffffff}));
+    double drawn = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            drawn += canvas.pixel(x, y).r;
+
+    TTF_Font* font = TTF_OpenFont((fonts.path() / "fonts" / "Ubuntu-Light.ttf").c_str(), 24);
+    ASSERT_TRUE(font);
+    SDL_Surface* line = TTF_RenderUTF8_Blended(font, text, {255, 255, 255, 255});
+    TTF_CloseFont(font);
+    ASSERT_TRUE(line);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(line, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(line);
+    double reference = 0;
+    for (int y = 0; y < argb->h; ++y)
+        for (int x = 0; x < argb->w; ++x)
+            reference += static_cast<Uint32*>(argb->pixels)[y * argb->pitch / 4 + x] >> 24;
+    SDL_FreeSurface(argb);
+    EXPECT_NEAR(drawn / reference, 1.0, 0.05);
+}
+
 TEST_F(TextFieldTest, WithoutAnyFontNothingIsDrawnAndTheFaceIsLoggedOnce) {
     bm::test::LogCapture log;
     auto field = show(std::make_shared<TextField>(100, 50, "hello", TextFieldFormat{"NunitoBlack", 24}));
