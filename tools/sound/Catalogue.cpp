@@ -84,13 +84,15 @@ const std::array kEntries{
     CatalogueEntry{"victory", "v0005", 1.2, 3.0, victory},
     CatalogueEntry{"ward-working", "v0006", 0.2, 0.9, wardWorking},
     CatalogueEntry{"water-increase", "v0005", 0.3, 1.2, waterIncrease},
-    CatalogueEntry{"menu-bgm", "v0005", 60.0, 120.0, nullptr, menuSong},
-    CatalogueEntry{"ingame-bgm", "v0005", 60.0, 120.0, nullptr, ingameSong},
+    CatalogueEntry{"menu-bgm", "v0005", 60.0, 120.0, nullptr, menuScore},
+    CatalogueEntry{"ingame-bgm", "v0005", 60.0, 120.0, nullptr, ingameScore},
 };
 
 }  // namespace
 
-std::span<const CatalogueEntry> Catalogue::entries() { return kEntries; }
+std::span<const CatalogueEntry> Catalogue::entries() {
+    return kEntries;
+}
 
 const CatalogueEntry* Catalogue::find(std::string_view name) {
     for (const CatalogueEntry& e : kEntries)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tools/sound/effects/Recipe.h"
-#include "tools/sound/synth/Audio.h"
+#include "tools/sound/music/Score.h"
 
 #include <span>
 #include <string>
@@ -17,7 +17,7 @@ struct CatalogueEntry {
     double minSeconds;
     double maxSeconds;
     Recipe (*effect)(int variant) = nullptr;
-    Audio (*music)() = nullptr;
+    Score (*music)() = nullptr;
     int variant = 0;
 
     bool isMusic() const { return music != nullptr; }
@@ -26,7 +26,7 @@ struct CatalogueEntry {
 
 // Every sound of the game, in the order the game loads the effects, the two music tracks last.
 class Catalogue {
-public:
+  public:
     static std::span<const CatalogueEntry> entries();
     static const CatalogueEntry* find(std::string_view name);
 };

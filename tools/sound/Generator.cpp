@@ -3,6 +3,7 @@
 #include "tools/sound/codec/Mp3Encoder.h"
 #include "tools/sound/effects/EffectRenderer.h"
 #include "tools/sound/master/Mastering.h"
+#include "tools/sound/music/Sequencer.h"
 #include "tools/sound/synth/Rng.h"
 
 #include <algorithm>
@@ -32,7 +33,11 @@ void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t
 }  // namespace
 
 Audio Generator::render(const CatalogueEntry& entry) {
-    if (entry.isMusic()) return entry.music();
+    if (entry.isMusic()) {
+        Audio audio = Sequencer::render(entry.music(), Rng::seedOf(entry.name));
+        Mastering::masterMusic(audio);
+        return audio;
+    }
     const Recipe recipe = entry.effect(entry.variant);
     Audio audio = EffectRenderer::render(recipe, Rng::seedOf(entry.name));
     Mastering::masterEffect(audio, recipe.trimDb);
@@ -48,7 +53,8 @@ std::vector<std::string> Generator::writeAll(const std::filesystem::path& folder
     Mp3Encoder::warmUp();
     // The two long tracks first, so they do not finish last on their own.
     std::vector<const CatalogueEntry*> order;
-    for (const CatalogueEntry& e : Catalogue::entries()) order.push_back(&e);
+    for (const CatalogueEntry& e : Catalogue::entries())
+        order.push_back(&e);
     std::stable_partition(order.begin(), order.end(), [](const CatalogueEntry* e) { return e->isMusic(); });
 
     std::atomic<std::size_t> next{0};
@@ -65,7 +71,8 @@ std::vector<std::string> Generator::writeAll(const std::filesystem::path& folder
         }
     };
     std::vector<std::jthread> pool;
-    for (unsigned t = 0; t < std::max(1u, threads); ++t) pool.emplace_back(work);
+    for (unsigned t = 0; t < std::max(1u, threads); ++t)
+        pool.emplace_back(work);
     pool.clear();
     std::sort(failed.begin(), failed.end());
     return failed;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/sound/Catalogue.h"
+#include "tools/sound/synth/Audio.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -11,7 +12,7 @@ namespace sound {
 
 // Makes the sound files: render, master and encode each catalogue entry, many at once.
 class Generator {
-public:
+  public:
     // Samples of an entry, mastered, before encoding.
     static Audio render(const CatalogueEntry& entry);
     // The MP3 bytes of an entry.

@@ -18,12 +18,15 @@ int main(int argc, char** argv) {
     std::string stamp;
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string_view flag = argv[i];
-        if (flag == "--jobs") jobs = static_cast<unsigned>(std::max(1, std::stoi(argv[i + 1])));
-        else if (flag == "--stamp") stamp = argv[i + 1];
+        if (flag == "--jobs")
+            jobs = static_cast<unsigned>(std::max(1, std::stoi(argv[i + 1])));
+        else if (flag == "--stamp")
+            stamp = argv[i + 1];
     }
     const auto start = std::chrono::steady_clock::now();
     const auto failed = sound::Generator::writeAll(argv[1], jobs);
-    for (const std::string& f : failed) std::fprintf(stderr, "sound generation failed: %s\n", f.c_str());
+    for (const std::string& f : failed)
+        std::fprintf(stderr, "sound generation failed: %s\n", f.c_str());
     if (!failed.empty()) return 1;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%zu sounds written in %.1f s\n", sound::Catalogue::entries().size(), seconds);

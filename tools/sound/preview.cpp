@@ -21,7 +21,8 @@ void fft(std::vector<std::complex<double>>& a) {
     const std::size_t n = a.size();
     for (std::size_t i = 1, j = 0; i < n; ++i) {
         std::size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1) j ^= bit;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
         j ^= bit;
         if (i < j) std::swap(a[i], a[j]);
     }
@@ -42,7 +43,8 @@ void draw(const sound::Audio& audio, const std::filesystem::path& file) {
     const std::size_t frames = audio.frames();
     std::vector<float> mono(frames);
     for (std::size_t i = 0; i < frames; ++i)
-        for (int c = 0; c < audio.channels; ++c) mono[i] += audio.samples[i * audio.channels + c] / audio.channels;
+        for (int c = 0; c < audio.channels; ++c)
+            mono[i] += audio.samples[i * audio.channels + c] / audio.channels;
     const int height = kWave + kSpectrum;
     std::vector<unsigned char> rgb(static_cast<std::size_t>(kWidth * height * 3), 0);
     const auto put = [&](int x, int y, unsigned char r, unsigned char g, unsigned char b) {
@@ -52,7 +54,8 @@ void draw(const sound::Audio& audio, const std::filesystem::path& file) {
     for (int x = 0; x < kWidth; ++x) {
         const std::size_t a = frames * x / kWidth, b = std::max(a + 1, frames * (x + 1) / kWidth);
         float lo = 0, hi = 0;
-        for (std::size_t i = a; i < b && i < frames; ++i) lo = std::min(lo, mono[i]), hi = std::max(hi, mono[i]);
+        for (std::size_t i = a; i < b && i < frames; ++i)
+            lo = std::min(lo, mono[i]), hi = std::max(hi, mono[i]);
         const int mid = kWave / 2;
         for (int y = mid - static_cast<int>(hi * mid); y <= mid - static_cast<int>(lo * mid); ++y)
             if (y >= 0 && y < kWave) put(x, y, 120, 220, 120);
@@ -63,7 +66,8 @@ void draw(const sound::Audio& audio, const std::filesystem::path& file) {
         for (int k = 0; k < kFft; ++k) {
             const long idx = static_cast<long>(centre) - kFft / 2 + k;
             const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * k / kFft);
-            bins[static_cast<std::size_t>(k)] = idx >= 0 && idx < static_cast<long>(frames) ? w * mono[static_cast<std::size_t>(idx)] : 0.0;
+            bins[static_cast<std::size_t>(k)] =
+                idx >= 0 && idx < static_cast<long>(frames) ? w * mono[static_cast<std::size_t>(idx)] : 0.0;
         }
         fft(bins);
         for (int y = 0; y < kSpectrum; ++y) {
@@ -91,7 +95,8 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i)
         if (const auto* e = sound::Catalogue::find(argv[i])) chosen.push_back(e);
     if (argc == 2)
-        for (const auto& e : sound::Catalogue::entries()) chosen.push_back(&e);
+        for (const auto& e : sound::Catalogue::entries())
+            chosen.push_back(&e);
     for (const auto* e : chosen) {
         const sound::Audio audio = sound::Generator::render(*e);
         draw(audio, out / (std::string(e->name) + ".png"));

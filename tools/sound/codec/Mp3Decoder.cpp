@@ -37,7 +37,8 @@ DecodedMp3 Mp3Decoder::decode(const std::vector<std::uint8_t>& bytes) {
     bool headerSeen = false;
     std::vector<std::uint8_t> input(bytes);
     std::size_t offset = 0;
-    constexpr std::size_t kChunk = 4096;
+    // Small pieces: the decoder gives nothing back for the Info frame, and only resumes on new input.
+    constexpr std::size_t kChunk = 256;
     while (true) {
         const std::size_t size = offset < input.size() ? std::min(kChunk, input.size() - offset) : 0;
         int encDelay = -1, encPadding = -1;
@@ -72,8 +73,10 @@ DecodedMp3 Mp3Decoder::decode(const std::vector<std::uint8_t>& bytes) {
         const std::size_t tail = static_cast<std::size_t>(std::max(0, padding - kDecoderDelay));
         if (skip + tail <= total) {
             result.gapless = true;
-            interleaved.erase(interleaved.end() - static_cast<std::ptrdiff_t>(tail * channels), interleaved.end());
-            interleaved.erase(interleaved.begin(), interleaved.begin() + static_cast<std::ptrdiff_t>(skip * channels));
+            interleaved.erase(interleaved.end() - static_cast<std::ptrdiff_t>(tail * channels),
+                              interleaved.end());
+            interleaved.erase(interleaved.begin(),
+                              interleaved.begin() + static_cast<std::ptrdiff_t>(skip * channels));
         }
     }
     result.audio.samples = std::move(interleaved);

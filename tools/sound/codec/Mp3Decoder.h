@@ -18,7 +18,7 @@ struct DecodedMp3 {
 
 // Decodes with the decoder that ships inside libmp3lame (hip).
 class Mp3Decoder {
-public:
+  public:
     static DecodedMp3 decode(const std::vector<std::uint8_t>& bytes);
 };
 

@@ -40,7 +40,9 @@ Lame openEncoder(int channels, int kbps) {
 
 }  // namespace
 
-void Mp3Encoder::warmUp() { openEncoder(1, 64); }
+void Mp3Encoder::warmUp() {
+    openEncoder(1, 64);
+}
 
 std::vector<std::uint8_t> Mp3Encoder::encode(const Audio& audio) const {
     if (audio.channels != 1 && audio.channels != 2) throw std::invalid_argument("mono or stereo only");
@@ -56,8 +58,8 @@ std::vector<std::uint8_t> Mp3Encoder::encode(const Audio& audio) const {
         written = audio.channels == 1
                       ? lame_encode_buffer_ieee_float(lame.get(), clamped.data(), nullptr, frames, out.data(),
                                                       static_cast<int>(out.size()))
-                      : lame_encode_buffer_interleaved_ieee_float(lame.get(), clamped.data(), frames, out.data(),
-                                                                  static_cast<int>(out.size()));
+                      : lame_encode_buffer_interleaved_ieee_float(lame.get(), clamped.data(), frames,
+                                                                  out.data(), static_cast<int>(out.size()));
         if (written < 0) throw std::runtime_error("lame encode failed");
     }
     const int flushed =

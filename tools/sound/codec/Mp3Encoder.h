@@ -11,7 +11,7 @@ namespace sound {
 // (delay and padding, for gapless playback) and nothing else that varies: no ID3 tag, no time stamp,
 // so the same samples always give the same bytes.
 class Mp3Encoder {
-public:
+  public:
     explicit Mp3Encoder(int kbps) : kbps(kbps) {}
 
     std::vector<std::uint8_t> encode(const Audio& audio) const;
@@ -19,7 +19,7 @@ public:
     // lame fills some shared tables the first time it starts; call once before encoding on threads.
     static void warmUp();
 
-private:
+  private:
     int kbps;
 };
 

@@ -35,7 +35,8 @@ std::vector<float> raw(const Layer& layer, Rng& rng) {
     switch (layer.source) {
         case Source::Tone: {
             Oscillator osc(layer.wave, rng.uniform());
-            for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<float>(osc.next(pitchAt(layer, i / double(kSampleRate))));
+            for (std::size_t i = 0; i < n; ++i)
+                out[i] = static_cast<float>(osc.next(pitchAt(layer, i / double(kSampleRate))));
             break;
         }
         case Source::Fm: {
@@ -43,8 +44,10 @@ std::vector<float> raw(const Layer& layer, Rng& rng) {
             for (std::size_t i = 0; i < n; ++i) {
                 const double t = i / double(kSampleRate);
                 const double f = pitchAt(layer, t);
-                const double depth = layer.indexDecay > 0.0 ? layer.index * std::exp(-t / layer.indexDecay) : layer.index;
-                out[i] = static_cast<float>(std::sin(kTwoPi * carrier + depth * std::sin(kTwoPi * modulator)));
+                const double depth =
+                    layer.indexDecay > 0.0 ? layer.index * std::exp(-t / layer.indexDecay) : layer.index;
+                out[i] =
+                    static_cast<float>(std::sin(kTwoPi * carrier + depth * std::sin(kTwoPi * modulator)));
                 carrier += f / kSampleRate;
                 modulator += f * layer.ratio / kSampleRate;
                 carrier -= std::floor(carrier);
@@ -53,12 +56,14 @@ std::vector<float> raw(const Layer& layer, Rng& rng) {
             break;
         }
         case Source::Noise:
-            for (float& s : out) s = static_cast<float>(rng.bipolar());
+            for (float& s : out)
+                s = static_cast<float>(rng.bipolar());
             break;
         case Source::Pluck: {
             const double decay = layer.env.decay > 0.0 ? layer.env.decay * 3.0 : layer.length;
             Pluck string(layer.freq, decay, layer.brightness, rng);
-            for (float& s : out) s = static_cast<float>(string.next());
+            for (float& s : out)
+                s = static_cast<float>(string.next());
             break;
         }
         case Source::Grains: {
@@ -85,7 +90,8 @@ std::vector<float> raw(const Layer& layer, Rng& rng) {
                 for (std::size_t i = first; i < last; ++i) {
                     const double t = (i - first) / double(kSampleRate);
                     const double attack = std::min(1.0, t / 0.0005);
-                    out[i] += static_cast<float>(amp * attack * std::exp(-t / life) * std::sin(kTwoPi * (phase + f * t)));
+                    out[i] += static_cast<float>(amp * attack * std::exp(-t / life) *
+                                                 std::sin(kTwoPi * (phase + f * t)));
                 }
             }
             break;
@@ -102,7 +108,8 @@ void applyFilter(const Layer& layer, std::vector<float>& samples) {
     const double length = std::max(layer.length, 1e-3);
     for (std::size_t i = 0; i < samples.size(); ++i) {
         if (i % kFilterStep == 0)
-            filter.set(layer.filter, sweep(layer.cutoff, layer.cutoffEnd, i / double(kSampleRate) / length, 1.0), layer.q);
+            filter.set(layer.filter,
+                       sweep(layer.cutoff, layer.cutoffEnd, i / double(kSampleRate) / length, 1.0), layer.q);
         samples[i] = static_cast<float>(filter.process(samples[i]));
     }
 }
@@ -135,23 +142,28 @@ Audio EffectRenderer::render(const Recipe& recipe, std::uint64_t seed) {
     std::vector<double> mix(end + toFrames(tail), 0.0);
     for (std::size_t k = 0; k < parts.size(); ++k) {
         const std::size_t start = toFrames(recipe.layers[k].at);
-        for (std::size_t i = 0; i < parts[k].size(); ++i) mix[start + i] += parts[k][i];
+        for (std::size_t i = 0; i < parts[k].size(); ++i)
+            mix[start + i] += parts[k][i];
     }
 
     if (recipe.drive > 0.0) {
         double peak = 0.0;
-        for (double s : mix) peak = std::max(peak, std::fabs(s));
+        for (double s : mix)
+            peak = std::max(peak, std::fabs(s));
         const double k = 1.0 + 6.0 * recipe.drive;
         if (peak > 0.0)
-            for (double& s : mix) s = std::tanh(k * s / peak) / std::tanh(k);
+            for (double& s : mix)
+                s = std::tanh(k * s / peak) / std::tanh(k);
     }
     if (recipe.echo > 0.0) {
         Echo echo(recipe.echoTime, recipe.echoFeedback);
-        for (double& s : mix) s += recipe.echo * echo.process(s);
+        for (double& s : mix)
+            s += recipe.echo * echo.process(s);
     }
     if (recipe.reverb > 0.0) {
         Reverb room(recipe.room, 0.5);
-        for (double& s : mix) s += recipe.reverb * room.process(s);
+        for (double& s : mix)
+            s += recipe.reverb * room.process(s);
     }
 
     Audio audio;

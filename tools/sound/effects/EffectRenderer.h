@@ -11,7 +11,7 @@ namespace sound {
 // Turns a recipe into mono samples: each layer rendered, mixed at its start, then drive, echo and room.
 // Levels are raw; mastering sets the final loudness.
 class EffectRenderer {
-public:
+  public:
     static Audio render(const Recipe& recipe, std::uint64_t seed);
     static std::vector<float> renderLayer(const Layer& layer, Rng& rng);
 };

@@ -23,19 +23,19 @@ enum class Source {
 struct Layer {
     Source source = Source::Tone;
     Wave wave = Wave::Sine;
-    double at = 0.0;        // start, s
-    double length = 0.2;    // s, release included
-    double freq = 440.0;    // Hz at the start (voice: the speaking pitch)
-    double freqEnd = 0.0;   // Hz at the end; 0 keeps the start pitch
-    double glide = 1.0;     // shape of the sweep: below 1 moves early, above 1 late
+    double at = 0.0;       // start, s
+    double length = 0.2;   // s, release included
+    double freq = 440.0;   // Hz at the start (voice: the speaking pitch)
+    double freqEnd = 0.0;  // Hz at the end; 0 keeps the start pitch
+    double glide = 1.0;    // shape of the sweep: below 1 moves early, above 1 late
     Envelope env{};
     FilterKind filter = FilterKind::None;
     double cutoff = 2000.0;  // Hz at the start
     double cutoffEnd = 0.0;  // Hz at the end; 0 keeps the start
     double q = 0.707;
-    double ratio = 1.0;      // Fm: modulator frequency over carrier
-    double index = 0.0;      // Fm: modulation depth at the start; it falls with indexDecay
-    double indexDecay = 0.0; // Fm: time constant of the depth, s; 0 holds it
+    double ratio = 1.0;       // Fm: modulator frequency over carrier
+    double index = 0.0;       // Fm: modulation depth at the start; it falls with indexDecay
+    double indexDecay = 0.0;  // Fm: time constant of the depth, s; 0 holds it
     double vibratoHz = 0.0;
     double vibratoDepth = 0.0;  // semitones
     double density = 0.0;       // Grains, Tinks: events per second
@@ -43,7 +43,7 @@ struct Layer {
     double spread = 0.0;        // Tinks: pitch spread in octaves above freq
     double brightness = 0.5;    // Pluck
     double gain = 1.0;
-    std::string_view text{};    // Voice: phonemes, see FormantVoice
+    std::string_view text{};  // Voice: phonemes, see FormantVoice
 };
 
 }  // namespace sound

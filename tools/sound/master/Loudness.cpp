@@ -28,14 +28,17 @@ std::vector<double> weightedPower(const Audio& audio) {
     return power;
 }
 
-double toDb(double meanSquare) { return meanSquare > 0.0 ? -0.691 + 10.0 * std::log10(meanSquare) : kSilence; }
+double toDb(double meanSquare) {
+    return meanSquare > 0.0 ? -0.691 + 10.0 * std::log10(meanSquare) : kSilence;
+}
 
 // Mean power of windows of the given length, one every hop frames.
 std::vector<double> windows(const std::vector<double>& power, std::size_t length, std::size_t hop) {
     std::vector<double> out;
     if (power.empty()) return out;
     std::vector<double> prefix(power.size() + 1, 0.0);
-    for (std::size_t i = 0; i < power.size(); ++i) prefix[i + 1] = prefix[i] + power[i];
+    for (std::size_t i = 0; i < power.size(); ++i)
+        prefix[i + 1] = prefix[i] + power[i];
     if (power.size() <= length) {
         out.push_back(prefix.back() / static_cast<double>(length));
         return out;
@@ -68,7 +71,8 @@ double Loudness::integrated(const Audio& audio) {
 
 double Loudness::peak(const Audio& audio) {
     double p = 0.0;
-    for (float s : audio.samples) p = std::max(p, static_cast<double>(std::fabs(s)));
+    for (float s : audio.samples)
+        p = std::max(p, static_cast<double>(std::fabs(s)));
     return p;
 }
 

@@ -24,10 +24,12 @@ std::vector<double> slidingMin(const std::vector<double>& v, std::size_t radius)
     std::size_t next = 0;
     for (std::size_t i = 0; i < v.size(); ++i) {
         while (next < v.size() && next <= i + radius) {
-            while (!window.empty() && v[window.back()] >= v[next]) window.pop_back();
+            while (!window.empty() && v[window.back()] >= v[next])
+                window.pop_back();
             window.push_back(next++);
         }
-        while (window.front() + radius < i) window.pop_front();
+        while (window.front() + radius < i)
+            window.pop_front();
         out[i] = v[window.front()];
     }
     return out;
@@ -63,13 +65,15 @@ void Mastering::fadeEnds(Audio& audio, double fadeIn, double fadeOut) {
         if (i < in) g *= 0.5 - 0.5 * std::cos(std::numbers::pi * i / double(in));
         const std::size_t fromEnd = frames - 1 - i;
         if (fromEnd < out) g *= 0.5 - 0.5 * std::cos(std::numbers::pi * fromEnd / double(out));
-        for (std::size_t c = 0; c < channels; ++c) audio.samples[i * channels + c] *= static_cast<float>(g);
+        for (std::size_t c = 0; c < channels; ++c)
+            audio.samples[i * channels + c] *= static_cast<float>(g);
     }
 }
 
 void Mastering::gain(Audio& audio, double db) {
     const auto g = static_cast<float>(std::pow(10.0, db / 20.0));
-    for (float& s : audio.samples) s *= g;
+    for (float& s : audio.samples)
+        s *= g;
 }
 
 void Mastering::limit(Audio& audio, double ceiling) {
@@ -88,7 +92,8 @@ void Mastering::limit(Audio& audio, double ceiling) {
     double sum = 0.0;
     const std::size_t half = radius / 2;
     std::vector<double> prefix(frames + 1, 0.0);
-    for (std::size_t i = 0; i < frames; ++i) prefix[i + 1] = prefix[i] + low[i];
+    for (std::size_t i = 0; i < frames; ++i)
+        prefix[i + 1] = prefix[i] + low[i];
     for (std::size_t i = 0; i < frames; ++i) {
         const std::size_t a = i >= half ? i - half : 0;
         const std::size_t b = std::min(frames, i + half + 1);
@@ -99,14 +104,15 @@ void Mastering::limit(Audio& audio, double ceiling) {
     double level = 1.0;
     for (std::size_t i = 0; i < frames; ++i) {
         level = g[i] < level ? g[i] : std::min(g[i], level + recover);
-        for (std::size_t c = 0; c < channels; ++c) audio.samples[i * channels + c] *= static_cast<float>(level);
+        for (std::size_t c = 0; c < channels; ++c)
+            audio.samples[i * channels + c] *= static_cast<float>(level);
     }
 }
 
 void Mastering::masterEffect(Audio& audio, double trimDb) {
     if (audio.samples.empty()) return;
     removeDc(audio);
-    trimSilentTail(audio, -54.0);
+    trimSilentTail(audio, -45.0);
     fadeEnds(audio, 0.001, 0.012);
     const double target = kEffectLoudness + trimDb;
     for (int pass = 0; pass < kLoudnessPasses; ++pass) {

@@ -11,7 +11,7 @@ inline constexpr double kMusicLoudness = -19.0;
 inline constexpr double kCeiling = 0.84;  // about -1.5 dBFS
 
 class Mastering {
-public:
+  public:
     // Effects: no DC, silent tail cut, click-free ends, loudness set, peaks limited.
     static void masterEffect(Audio& audio, double trimDb);
     // Music: the loop is circular, so only a uniform gain that keeps the peak under the ceiling.

@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace sound {
 
@@ -12,9 +14,11 @@ std::vector<std::string_view> split(std::string_view text) {
     std::vector<std::string_view> out;
     std::size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && text[i] == ' ') ++i;
+        while (i < text.size() && text[i] == ' ')
+            ++i;
         std::size_t j = i;
-        while (j < text.size() && text[j] != ' ') ++j;
+        while (j < text.size() && text[j] != ' ')
+            ++j;
         if (j > i) out.push_back(text.substr(i, j - i));
         i = j;
     }
@@ -27,8 +31,10 @@ std::optional<std::pair<int, std::size_t>> pitchClass(std::string_view name) {
     if (name.empty() || name[0] < 'A' || name[0] > 'G') return std::nullopt;
     int pc = kLetters[static_cast<std::size_t>(name[0] - 'A')];
     std::size_t used = 1;
-    if (name.size() > 1 && name[1] == '#') pc += 1, used = 2;
-    else if (name.size() > 1 && name[1] == 'b') pc -= 1, used = 2;
+    if (name.size() > 1 && name[1] == '#')
+        pc += 1, used = 2;
+    else if (name.size() > 1 && name[1] == 'b')
+        pc -= 1, used = 2;
     return std::pair{(pc + 12) % 12, used};
 }
 
@@ -59,6 +65,16 @@ Token parseToken(std::string_view token) {
 
 }  // namespace
 
+namespace {
+
+std::optional<std::vector<double>> requireChord(std::string_view name) {
+    auto tones = chordTones(name);
+    if (!tones) throw std::invalid_argument("unknown chord: " + std::string(name));
+    return tones;
+}
+
+}  // namespace
+
 std::optional<double> notePitch(std::string_view name) {
     const auto pc = pitchClass(name);
     if (!pc) return std::nullopt;
@@ -80,9 +96,12 @@ std::optional<std::vector<double>> chordTones(std::string_view name) {
     if (!root) return std::nullopt;
     const std::string_view quality = body.substr(root->second);
     std::array<int, 3> steps{0, 4, 7};
-    if (quality == "m") steps = {0, 3, 7};
-    else if (quality == "sus") steps = {0, 5, 7};
-    else if (!quality.empty()) return std::nullopt;
+    if (quality == "m")
+        steps = {0, 3, 7};
+    else if (quality == "sus")
+        steps = {0, 5, 7};
+    else if (!quality.empty())
+        return std::nullopt;
     int bassClass = root->first;
     if (slash != std::string_view::npos) {
         const auto b = pitchClass(name.substr(slash + 1));
@@ -90,7 +109,8 @@ std::optional<std::vector<double>> chordTones(std::string_view name) {
         bassClass = b->first;
     }
     std::vector<double> tones{36.0 + bassClass};
-    for (int s : steps) tones.push_back(60.0 + root->first + s);
+    for (int s : steps)
+        tones.push_back(60.0 + root->first + s);
     return tones;
 }
 
@@ -108,55 +128,56 @@ std::vector<double> barLengths(std::string_view melody) {
 }
 
 void Composer::melody(std::string_view text, int bar, Instrument instrument, double velocity, int transpose) {
+    for (double length : barLengths(text))
+        if (!(std::fabs(length - 4.0) < 1e-9))
+            throw std::invalid_argument("melody bar is not four beats: " + std::string(text));
     double beat = bar * 4.0;
     for (std::string_view token : split(text)) {
         if (token == "|") continue;
         const Token t = parseToken(token);
-        if (!t.valid) continue;
         if (t.pitch) score.notes.push_back({beat, t.beats, *t.pitch + transpose, velocity, instrument});
         beat += t.beats;
     }
 }
 
-void Composer::sustained(const std::vector<std::string_view>& chords, int bar, Instrument instrument, double velocity,
-                         int octave) {
+void Composer::sustained(const std::vector<std::string_view>& chords, int bar, Instrument instrument,
+                         double velocity, int octave) {
     for (std::size_t i = 0; i < chords.size(); ++i) {
-        const auto tones = chordTones(chords[i]);
-        if (!tones) continue;
+        const auto tones = requireChord(chords[i]);
         for (std::size_t k = 1; k < tones->size(); ++k)
-            score.notes.push_back({(bar + static_cast<double>(i)) * 4.0, 4.0, (*tones)[k] + 12.0 * (octave - 4),
-                                   velocity, instrument});
+            score.notes.push_back({(bar + static_cast<double>(i)) * 4.0, 4.0,
+                                   (*tones)[k] + 12.0 * (octave - 4), velocity, instrument});
     }
 }
 
-void Composer::arpeggio(const std::vector<std::string_view>& chords, int bar, Instrument instrument, double velocity,
-                        const std::vector<int>& pattern, double step, int octave) {
+void Composer::arpeggio(const std::vector<std::string_view>& chords, int bar, Instrument instrument,
+                        double velocity, const std::vector<int>& pattern, double step, int octave) {
     const auto perBar = static_cast<int>(std::lround(4.0 / step));
     for (std::size_t i = 0; i < chords.size(); ++i) {
-        const auto tones = chordTones(chords[i]);
-        if (!tones || pattern.empty()) continue;
+        const auto tones = requireChord(chords[i]);
+        if (pattern.empty()) continue;
         for (int k = 0; k < perBar; ++k) {
             const int index = pattern[static_cast<std::size_t>(k) % pattern.size()];
             if (index < 0) continue;
-            const double pitch = (*tones)[1 + static_cast<std::size_t>(index % 3)] + 12.0 * (index / 3) +
-                                 12.0 * (octave - 4);
+            const double pitch =
+                (*tones)[1 + static_cast<std::size_t>(index % 3)] + 12.0 * (index / 3) + 12.0 * (octave - 4);
             score.notes.push_back({(bar + static_cast<double>(i)) * 4.0 + k * step, step * 2.0, pitch,
                                    velocity * (k == 0 ? 1.0 : 0.8), instrument});
         }
     }
 }
 
-void Composer::bass(const std::vector<std::string_view>& chords, int bar, Instrument instrument, double velocity,
-                    const std::vector<int>& pattern, double step) {
+void Composer::bass(const std::vector<std::string_view>& chords, int bar, Instrument instrument,
+                    double velocity, const std::vector<int>& pattern, double step) {
     const auto perBar = static_cast<int>(std::lround(4.0 / step));
     for (std::size_t i = 0; i < chords.size(); ++i) {
-        const auto tones = chordTones(chords[i]);
-        if (!tones || pattern.empty()) continue;
+        const auto tones = requireChord(chords[i]);
+        if (pattern.empty()) continue;
         for (int k = 0; k < perBar; ++k) {
             const int offset = pattern[static_cast<std::size_t>(k) % pattern.size()];
             if (offset < 0) continue;
-            score.notes.push_back({(bar + static_cast<double>(i)) * 4.0 + k * step, step, (*tones)[0] + offset,
-                                   velocity, instrument});
+            score.notes.push_back({(bar + static_cast<double>(i)) * 4.0 + k * step, step,
+                                   (*tones)[0] + offset, velocity, instrument});
         }
     }
 }
@@ -167,8 +188,8 @@ void Composer::rhythm(std::string_view steps, int from, int to, Instrument instr
     for (int bar = from; bar < to; ++bar)
         for (std::size_t k = 0; k < steps.size(); ++k) {
             if (steps[k] != 'x' && steps[k] != 'o') continue;
-            score.notes.push_back({bar * 4.0 + static_cast<double>(k) * step, step,
-                                   60.0, velocity * (steps[k] == 'x' ? 1.0 : 0.5), instrument});
+            score.notes.push_back({bar * 4.0 + static_cast<double>(k) * step, step, 60.0,
+                                   velocity * (steps[k] == 'x' ? 1.0 : 0.5), instrument});
         }
 }
 

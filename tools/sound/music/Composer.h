@@ -21,22 +21,22 @@ std::optional<std::vector<double>> chordTones(std::string_view name);
 std::vector<double> barLengths(std::string_view melody);
 
 class Composer {
-public:
+  public:
     explicit Composer(Score& score) : score(score) {}
 
-    // A melody starting at the given bar.
+    // A melody starting at the given bar; throws std::invalid_argument on a bad note or a bar not of 4 beats.
     void melody(std::string_view text, int bar, Instrument instrument, double velocity, int transpose = 0);
-    // One chord per bar from the given bar, spread in the named way.
-    void sustained(const std::vector<std::string_view>& chords, int bar, Instrument instrument, double velocity,
-                   int octave);
-    void arpeggio(const std::vector<std::string_view>& chords, int bar, Instrument instrument, double velocity,
-                  const std::vector<int>& pattern, double step, int octave);
+    // One chord per bar from the given bar (an unknown chord throws std::invalid_argument).
+    void sustained(const std::vector<std::string_view>& chords, int bar, Instrument instrument,
+                   double velocity, int octave);
+    void arpeggio(const std::vector<std::string_view>& chords, int bar, Instrument instrument,
+                  double velocity, const std::vector<int>& pattern, double step, int octave);
     void bass(const std::vector<std::string_view>& chords, int bar, Instrument instrument, double velocity,
               const std::vector<int>& pattern, double step);
     // A rhythm repeated every bar over bars [from, to).
     void rhythm(std::string_view steps, int from, int to, Instrument instrument, double velocity);
 
-private:
+  private:
     Score& score;
 };
 

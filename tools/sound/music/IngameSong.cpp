@@ -1,8 +1,5 @@
-#include "tools/sound/master/Mastering.h"
 #include "tools/sound/music/Composer.h"
-#include "tools/sound/music/Sequencer.h"
 #include "tools/sound/music/Songs.h"
-#include "tools/sound/synth/Rng.h"
 
 namespace sound {
 
@@ -41,18 +38,12 @@ Score ingameScore() {
         c.rhythm("o.x.o.x.o.x.o.x.", bar, bar + 8, Instrument::Hat, 0.22);
         if (section >= 2) c.rhythm("oxoxoxoxoxoxoxox", bar, bar + 8, Instrument::Shaker, 0.12);
     }
-    c.melody(kVerseTune, 8, Instrument::Flute, 0.45);
-    c.melody(kBridgeTune, 16, Instrument::Flute, 0.45);
+    c.melody(kVerseTune, 8, Instrument::Flute, 0.3);
+    c.melody(kBridgeTune, 16, Instrument::Flute, 0.3);
     c.melody(kBridgeTune, 16, Instrument::Harp, 0.25, -12);
     c.melody(kVerseTune, 24, Instrument::Bell, 0.4);
     c.melody(kVerseTune, 24, Instrument::Celesta, 0.2, -12);
     return score;
-}
-
-Audio ingameSong() {
-    Audio audio = Sequencer::render(ingameScore(), Rng::seedOf("ingame-bgm"));
-    Mastering::masterMusic(audio);
-    return audio;
 }
 
 }  // namespace sound

@@ -1,8 +1,5 @@
-#include "tools/sound/master/Mastering.h"
 #include "tools/sound/music/Composer.h"
-#include "tools/sound/music/Sequencer.h"
 #include "tools/sound/music/Songs.h"
-#include "tools/sound/synth/Rng.h"
 
 namespace sound {
 
@@ -37,15 +34,9 @@ Score menuScore() {
         if (section > 0) c.rhythm("..o...o...o...o.", bar, bar + 8, Instrument::Shaker, 0.18);
     }
     c.melody(kVerseTune, 8, Instrument::Celesta, 0.55);
-    c.melody(kBridgeTune, 16, Instrument::Flute, 0.4);
+    c.melody(kBridgeTune, 16, Instrument::Flute, 0.25);
     c.melody(kBridgeTune, 16, Instrument::Celesta, 0.18, 12);
     return score;
-}
-
-Audio menuSong() {
-    Audio audio = Sequencer::render(menuScore(), Rng::seedOf("menu-bgm"));
-    Mastering::masterMusic(audio);
-    return audio;
 }
 
 }  // namespace sound

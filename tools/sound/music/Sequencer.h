@@ -11,7 +11,7 @@ namespace sound {
 // is folded back over the start (notes and room still ringing), so the last sample leads straight
 // into the first and the track loops without a seam.
 class Sequencer {
-public:
+  public:
     static Audio render(const Score& score, std::uint64_t seed);
 };
 

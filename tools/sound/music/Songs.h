@@ -1,7 +1,6 @@
 #pragma once
 
 #include "tools/sound/music/Score.h"
-#include "tools/sound/synth/Audio.h"
 
 namespace sound {
 
@@ -9,9 +8,5 @@ namespace sound {
 Score menuScore();
 // Levels: livelier, marimba, plucked bass and light drums under a flute and bells, in C major.
 Score ingameScore();
-
-// The rendered, mastered tracks.
-Audio menuSong();
-Audio ingameSong();
 
 }  // namespace sound

@@ -27,7 +27,8 @@ struct IntroTheme {
 std::vector<Layer> bubbles(double at) {
     std::vector<Layer> out;
     double base = 500;
-    for (int i = 0; i < 6; ++i, base *= 1.1) out.push_back(blip(base, base * 2.2, at + 0.09 * i, 0.06, Wave::Sine, 0.35));
+    for (int i = 0; i < 6; ++i, base *= 1.1)
+        out.push_back(blip(base, base * 2.2, at + 0.09 * i, 0.06, Wave::Sine, 0.35));
     return out;
 }
 
@@ -42,14 +43,28 @@ const std::array<IntroTheme, 9>& introThemes() {
         // 4: fire, warm and urgent
         {brass, {A4, C5, E5, A5, G5, A5}, 0.1, pad, {A3, E4, A4, C5}, {crackle(2000, 40, 0.3, 1.0, 0.4)}},
         // 5: magitek crowns, a machine-like arpeggio
-        {glass, {E5, B5, E6, G6, B6, E7}, 0.08, pad, {E4, B4, E5, G5}, {blip(1800, 400, 0.55, 0.15, Wave::Square, 0.2)}},
+        {glass,
+         {E5, B5, E6, G6, B6, E7},
+         0.08,
+         pad,
+         {E4, B4, E5, G5},
+         {blip(1800, 400, 0.55, 0.15, Wave::Square, 0.2)}},
         // 6: aura, a glowing swell
         {chime, {C6, G6, E6, B6}, 0.16, pad, {C5, E5, G5, B5}, {sparkle(G6, 1.5, 25, 0.2, 1.2, 0.3)}},
         // 7: lightning, a zapping run and a distant rumble
-        {glass, {D5, A5, D6, F6, A6}, 0.09, pad, {D4, A4, D5, F5},
+        {glass,
+         {D5, A5, D6, F6, A6},
+         0.09,
+         pad,
+         {D4, A4, D5, F5},
          {crackle(2500, 80, 0.1, 0.6, 0.35), burst(FilterKind::Lowpass, 250, 120, 0.5, 0.9, 0.5)}},
         // 8: jewel collecting, crystalline chimes
-        {glass, {E6, Gs6, B6, E7, B6, E7}, 0.09, chime, {E5, Gs5, B5, E6}, {sparkle(E7, 0.8, 40, 0.3, 0.8, 0.3)}},
+        {glass,
+         {E6, Gs6, B6, E7, B6, E7},
+         0.09,
+         chime,
+         {E5, Gs5, B5, E6},
+         {sparkle(E7, 0.8, 40, 0.3, 0.8, 0.3)}},
         // 9: medals, a bright fanfare of bells
         {bell, {G5, C6, E6, G6}, 0.12, brass, {C4, G4, C5, E5}, {sparkle(G6, 1.0, 25, 0.4, 0.9, 0.25)}},
     }};
@@ -75,8 +90,9 @@ Recipe levelIntro(int kind) {
 
 // The objective reached: a bright fanfare, "ta-ta-ta-taaa", with bells and a major chord.
 Recipe victory(int) {
-    std::vector<Layer> layers{brass(G4, 0, 0.14, 0.8), brass(G4, 0.15, 0.14, 0.8), brass(G4, 0.3, 0.14, 0.8),
-                              brass(C5, 0.45, 1.3, 1.0), brass(E5, 0.45, 1.3, 0.7), brass(G5, 0.45, 1.3, 0.6)};
+    std::vector<Layer> layers{brass(G4, 0, 0.14, 0.8),   brass(G4, 0.15, 0.14, 0.8),
+                              brass(G4, 0.3, 0.14, 0.8), brass(C5, 0.45, 1.3, 1.0),
+                              brass(E5, 0.45, 1.3, 0.7), brass(G5, 0.45, 1.3, 0.6)};
     append(layers, arpeggio(bell, {C6, E6, G6, C7}, 0.45, 0.07, 1.0, 0.45));
     layers.push_back(pad(C4, 0.45, 1.4, 0.4));
     layers.push_back(sparkle(C7, 1.2, 35, 0.5, 1.2, 0.3));
@@ -89,9 +105,16 @@ Recipe loseObjective(int) {
     std::vector<Layer> layers;
     const double melody[] = {E5, Eb5, D5};
     for (int i = 0; i < 3; ++i)
-        layers.push_back({.source = Source::Tone, .wave = Wave::Triangle, .at = 0.2 * i,
-                          .length = i == 2 ? 0.8 : 0.22, .freq = midiHz(melody[i]), .env = {0.01, 0.3, 0.3, 0.15},
-                          .filter = FilterKind::Lowpass, .cutoff = 2000, .q = 0.7, .vibratoHz = 5,
+        layers.push_back({.source = Source::Tone,
+                          .wave = Wave::Triangle,
+                          .at = 0.2 * i,
+                          .length = i == 2 ? 0.8 : 0.22,
+                          .freq = midiHz(melody[i]),
+                          .env = {0.01, 0.3, 0.3, 0.15},
+                          .filter = FilterKind::Lowpass,
+                          .cutoff = 2000,
+                          .q = 0.7,
+                          .vibratoHz = 5,
                           .vibratoDepth = i == 2 ? 0.2 : 0.0});
     layers.push_back(pad(G3, 0.4, 0.8, 0.5));
     layers.push_back(thump(110, 60, 0.4, 0.3, 0.4));
@@ -104,7 +127,7 @@ Recipe loseGame(int) {
     const double melody[] = {G4, Fs4, F4, E4};
     for (int i = 0; i < 4; ++i) {
         const bool last = i == 3;
-        Layer horn = brass(melody[i], 0.36 * i, last ? 1.1 : 0.34, 0.9);
+        Layer horn = brass(melody[i], 0.36 * i, last ? 0.95 : 0.34, 0.9);
         horn.freqEnd = horn.freq * (last ? 0.94 : 0.97);
         horn.vibratoDepth = last ? 0.35 : 0.05;
         layers.push_back(horn);

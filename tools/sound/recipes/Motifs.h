@@ -33,8 +33,9 @@ Layer crackle(double cutoff, double density, double at, double length, double ga
 Layer sparkle(double fromNote, double octaves, double density, double at, double length, double gain = 1.0);
 
 // The same instrument on a run of notes, step seconds apart.
-std::vector<Layer> arpeggio(Layer (*instrument)(double, double, double, double), std::initializer_list<double> notes,
-                            double at, double step, double length, double gain = 1.0);
+std::vector<Layer> arpeggio(Layer (*instrument)(double, double, double, double),
+                            std::initializer_list<double> notes, double at, double step, double length,
+                            double gain = 1.0);
 
 void append(std::vector<Layer>& to, const std::vector<Layer>& more);
 

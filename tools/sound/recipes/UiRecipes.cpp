@@ -14,16 +14,25 @@ Recipe selectButton(int) {
 
 // A jewel picked up: a small glassy tink.
 Recipe selectOre(int) {
-    return {.layers = {glass(C7, 0, 0.16), chime(C6, 0, 0.12, 0.4)}, .reverb = 0.1, .room = 0.3, .trimDb = -2};
+    return {
+        .layers = {glass(C7, 0, 0.16), chime(C6, 0, 0.12, 0.4)}, .reverb = 0.1, .room = 0.3, .trimDb = -2};
 }
 
 // The hammer taken in hand: a metal ring over a short rising swish.
 Recipe selectHammer(int) {
     return {.layers = {whoosh(500, 3000, 0, 0.22, 0.6),
-                       {.source = Source::Fm, .at = 0.12, .length = 0.4, .freq = 1180,
-                        .env = {0.001, 0.12, 0, 0.12}, .ratio = 1.41, .index = 3.0, .indexDecay = 0.08, .gain = 0.7},
+                       {.source = Source::Fm,
+                        .at = 0.12,
+                        .length = 0.4,
+                        .freq = 1180,
+                        .env = {0.001, 0.12, 0, 0.12},
+                        .ratio = 1.41,
+                        .index = 3.0,
+                        .indexDecay = 0.08,
+                        .gain = 0.7},
                        chime(G6, 0.13, 0.3, 0.3)},
-            .reverb = 0.12, .room = 0.3};
+            .reverb = 0.12,
+            .room = 0.3};
 }
 
 // A menu dialog rises: an upward air stroke and two rising soft notes.
@@ -35,8 +44,13 @@ Recipe dialogIn(int) {
 
 // It slides away: the same stroke falling, notes stepping down.
 Recipe dialogOut(int) {
-    std::vector<Layer> layers{{.source = Source::Noise, .length = 0.26, .env = {0.02, 0.1, 0, 0.1},
-                               .filter = FilterKind::Bandpass, .cutoff = 3500, .cutoffEnd = 450, .q = 1.6}};
+    std::vector<Layer> layers{{.source = Source::Noise,
+                               .length = 0.26,
+                               .env = {0.02, 0.1, 0, 0.1},
+                               .filter = FilterKind::Bandpass,
+                               .cutoff = 3500,
+                               .cutoffEnd = 450,
+                               .q = 1.6}};
     append(layers, arpeggio(chime, {D6, G5}, 0.03, 0.07, 0.25, 0.4));
     return {.layers = layers, .reverb = 0.1, .room = 0.35};
 }
@@ -49,8 +63,13 @@ Recipe ingameDialogIn(int) {
 }
 
 Recipe ingameDialogOut(int) {
-    std::vector<Layer> layers{{.source = Source::Noise, .length = 0.24, .env = {0.02, 0.09, 0, 0.1},
-                               .filter = FilterKind::Bandpass, .cutoff = 2800, .cutoffEnd = 350, .q = 1.6}};
+    std::vector<Layer> layers{{.source = Source::Noise,
+                               .length = 0.24,
+                               .env = {0.02, 0.09, 0, 0.1},
+                               .filter = FilterKind::Bandpass,
+                               .cutoff = 2800,
+                               .cutoffEnd = 350,
+                               .q = 1.6}};
     append(layers, arpeggio(pluck, {C6, G5, C5}, 0.03, 0.05, 0.3, 0.55));
     return {.layers = layers, .reverb = 0.1, .room = 0.4};
 }
@@ -80,13 +99,19 @@ Recipe retryButton(int) {
 
 // The board reshuffling: a clatter of pieces in a swirl of air.
 Recipe shuffling(int) {
-    return {.layers = {{.source = Source::Grains, .length = 0.95, .env = {0.08, 0, 1, 0.3},
-                        .filter = FilterKind::Bandpass, .cutoff = 2200, .q = 1.2, .density = 45,
+    return {.layers = {{.source = Source::Grains,
+                        .length = 0.95,
+                        .env = {0.08, 0, 1, 0.3},
+                        .filter = FilterKind::Bandpass,
+                        .cutoff = 2200,
+                        .q = 1.2,
+                        .density = 45,
                         .grainLength = 0.006},
                        sparkle(F6, 1.0, 16, 0.05, 0.9, 0.35),
                        whoosh(500, 2500, 0, 0.5, 0.5),
                        whoosh(2500, 600, 0.45, 0.5, 0.5)},
-            .reverb = 0.12, .room = 0.4};
+            .reverb = 0.12,
+            .room = 0.4};
 }
 
 }  // namespace sound

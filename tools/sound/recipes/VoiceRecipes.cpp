@@ -18,21 +18,22 @@ struct Praise {
 };
 
 constexpr std::array<Praise, 7> kPraise{{
-    {"F AE N T AE' S T IH K", 0},       // fantastic
-    {"T AX R IH' F IH K", 0},           // terrific
-    {"HH IH S T AO' R IH K", 0},        // historic
-    {"M AX JH EH' S T IH K", 0},        // majestic
-    {"S EH N S EY' SH AX N AX L", 1},   // sensational
-    {"F AX N AA' M AX N AX L", 1},      // phenomenal
-    {"L EH' JH AX N D", 2},             // legend
+    {"F AE N T AE' S T IH K", 0},      // fantastic
+    {"T AX R IH' F IH K", 0},          // terrific
+    {"HH IH S T AO' R IH K", 0},       // historic
+    {"M AX JH EH' S T IH K", 0},       // majestic
+    {"S EH N S EY' SH AX N AX L", 1},  // sensational
+    {"F AX N AA' M AX N AX L", 1},     // phenomenal
+    {"L EH' JH AX N D", 2},            // legend
 }};
 
-constexpr double kVoicePitch = 118.0;  // Hz, a warm announcer
+constexpr double kVoicePitch = 118.0;                    // Hz, a warm announcer
 constexpr std::string_view kTitle = "B R AY' T M AO S";  // Brightmoss
 
 std::vector<Layer> praiseBed(int band) {
     const double lift = 4.0 * band;  // a major third higher per band
-    std::vector<Layer> bed = arpeggio(glass, {C6 + lift, E6 + lift, G6 + lift, C7 + lift}, 0.0, 0.05, 0.6, 0.3);
+    std::vector<Layer> bed =
+        arpeggio(glass, {C6 + lift, E6 + lift, G6 + lift, C7 + lift}, 0.0, 0.05, 0.6, 0.3);
     bed.push_back(sparkle(C7 + lift, 1.0, 25 + 15 * band, 0.05, 0.8, 0.2));
     if (band >= 1) bed.push_back(pad(C5 + lift, 0.0, 1.0, 0.15));
     if (band >= 2) append(bed, arpeggio(brass, {C4 + lift, G4 + lift, C5 + lift}, 0.0, 0.0, 0.9, 0.2));
@@ -43,8 +44,8 @@ std::vector<Layer> praiseBed(int band) {
 
 Recipe greatMove(int word) {
     const Praise& praise = kPraise[static_cast<std::size_t>(std::clamp(word, 0, 6))];
-    std::vector<Layer> layers{{.source = Source::Voice, .freq = kVoicePitch * (1.0 + 0.06 * praise.band),
-                               .text = praise.phonemes}};
+    std::vector<Layer> layers{
+        {.source = Source::Voice, .freq = kVoicePitch * (1.0 + 0.06 * praise.band), .text = praise.phonemes}};
     append(layers, praiseBed(praise.band));
     return {.layers = layers, .reverb = 0.2, .room = 0.45};
 }
@@ -59,7 +60,8 @@ Recipe gameName(int) {
 // The phoneme text of every spoken line, for checks.
 std::vector<std::string_view> spokenLines() {
     std::vector<std::string_view> out;
-    for (const Praise& p : kPraise) out.push_back(p.phonemes);
+    for (const Praise& p : kPraise)
+        out.push_back(p.phonemes);
     out.push_back(kTitle);
     return out;
 }

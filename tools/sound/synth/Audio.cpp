@@ -4,6 +4,8 @@
 
 namespace sound {
 
-double midiHz(double note) { return 440.0 * std::exp2((note - 69.0) / 12.0); }
+double midiHz(double note) {
+    return 440.0 * std::exp2((note - 69.0) / 12.0);
+}
 
 }  // namespace sound

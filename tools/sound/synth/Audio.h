@@ -13,7 +13,9 @@ struct Audio {
     int channels = 1;
     std::vector<float> samples;
 
-    std::size_t frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
+    std::size_t frames() const {
+        return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0;
+    }
     double seconds() const { return static_cast<double>(frames()) / kSampleRate; }
 };
 

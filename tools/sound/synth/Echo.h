@@ -6,12 +6,12 @@ namespace sound {
 
 // A feedback delay whose repeats grow darker, like an echo off a far wall.
 class Echo {
-public:
+  public:
     Echo(double seconds, double feedback, double tone = 0.3);
 
     double process(double x);  // the repeats only
 
-private:
+  private:
     std::vector<double> buffer;
     std::size_t index = 0;
     double feedback;

@@ -8,7 +8,9 @@ namespace sound {
 
 namespace {
 
-double easeIn(double x) { return 0.5 - 0.5 * std::cos(std::numbers::pi * std::clamp(x, 0.0, 1.0)); }
+double easeIn(double x) {
+    return 0.5 - 0.5 * std::cos(std::numbers::pi * std::clamp(x, 0.0, 1.0));
+}
 
 }  // namespace
 

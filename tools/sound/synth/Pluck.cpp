@@ -22,9 +22,11 @@ Pluck::Pluck(double frequency, double decaySeconds, double brightness, Rng& rng)
         line[i] = state;
     }
     double mean = 0.0;
-    for (std::size_t i = 0; i < length; ++i) mean += line[i];
+    for (std::size_t i = 0; i < length; ++i)
+        mean += line[i];
     mean /= static_cast<double>(length);
-    for (std::size_t i = 0; i < length; ++i) line[i] -= mean;
+    for (std::size_t i = 0; i < length; ++i)
+        line[i] -= mean;
     write = length;
 }
 

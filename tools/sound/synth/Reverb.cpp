@@ -19,7 +19,8 @@ constexpr double kInputGain = 0.015;
 
 Reverb::Reverb(double size, double damping, int spread)
     : feedback(0.7 + 0.28 * std::clamp(size, 0.0, 1.0)), damping(0.4 * std::clamp(damping, 0.0, 1.0)) {
-    for (int d : kCombDelays) combs.push_back({std::vector<double>(static_cast<std::size_t>(d + spread), 0.0)});
+    for (int d : kCombDelays)
+        combs.push_back({std::vector<double>(static_cast<std::size_t>(d + spread), 0.0)});
     for (int d : kAllpassDelays)
         allpasses.push_back({std::vector<double>(static_cast<std::size_t>(d + spread), 0.0)});
 }

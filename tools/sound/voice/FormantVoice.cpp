@@ -59,7 +59,7 @@ constexpr std::array kPhonemes{
     Phoneme{"N", Kind::Sonorant, {280, 1700, 2600}, {}, 0.4, 0, 0, 0, 0.06},
     Phoneme{"L", Kind::Sonorant, {360, 1100, 2800}, {}, 0.6, 0, 0, 0, 0.06},
     Phoneme{"R", Kind::Sonorant, {420, 1300, 1600}, {}, 0.65, 0, 0, 0, 0.06},
-    Phoneme{"F", Kind::Fricative, {340, 1100, 2400}, {}, 0.0, 0.22, 5000, 0.6, 0.09},
+    Phoneme{"F", Kind::Fricative, {340, 1100, 2400}, {}, 0.0, 0.3, 5000, 0.6, 0.09},
     Phoneme{"S", Kind::Fricative, {320, 1700, 2600}, {}, 0.0, 0.55, 6200, 2.5, 0.11},
     Phoneme{"SH", Kind::Fricative, {300, 1800, 2400}, {}, 0.0, 0.6, 3000, 1.8, 0.11},
     Phoneme{"HH", Kind::Breath, {}, {}, 0.0, 0, 0, 0, 0.07},
@@ -85,9 +85,11 @@ std::vector<std::string_view> tokens(std::string_view text) {
     std::vector<std::string_view> out;
     std::size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && text[i] == ' ') ++i;
+        while (i < text.size() && text[i] == ' ')
+            ++i;
         std::size_t j = i;
-        while (j < text.size() && text[j] != ' ') ++j;
+        while (j < text.size() && text[j] != ' ')
+            ++j;
         if (j > i) out.push_back(text.substr(i, j - i));
         i = j;
     }
@@ -205,7 +207,9 @@ std::optional<Plan> plan(std::string_view text) {
     return out;
 }
 
-double smooth(double x) { return 0.5 - 0.5 * std::cos(std::numbers::pi * std::clamp(x, 0.0, 1.0)); }
+double smooth(double x) {
+    return 0.5 - 0.5 * std::cos(std::numbers::pi * std::clamp(x, 0.0, 1.0));
+}
 
 // Value of one parameter at time tau into target k: it glides to the midpoint at each boundary.
 template <class Get>
@@ -234,7 +238,9 @@ double glottalFlow(double phase) {
 
 }  // namespace
 
-bool FormantVoice::knows(std::string_view text) { return plan(text).has_value() && !tokens(text).empty(); }
+bool FormantVoice::knows(std::string_view text) {
+    return plan(text).has_value() && !tokens(text).empty();
+}
 
 std::vector<float> FormantVoice::speak(std::string_view text, double pitch, Rng& rng) {
     const std::optional<Plan> p = plan(text);
@@ -242,7 +248,8 @@ std::vector<float> FormantVoice::speak(std::string_view text, double pitch, Rng&
     const std::vector<Target>& targets = p->targets;
 
     double total = 0.0;
-    for (const Target& t : targets) total += t.seconds;
+    for (const Target& t : targets)
+        total += t.seconds;
     const double trail = 0.06;
     std::vector<float> out(toFrames(total + trail), 0.0f);
 
@@ -256,20 +263,23 @@ std::vector<float> FormantVoice::speak(std::string_view text, double pitch, Rng&
     double segmentStart = 0.0;
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = i / double(kSampleRate);
-        while (k + 1 < targets.size() && t >= segmentStart + targets[k].seconds) segmentStart += targets[k++].seconds;
+        while (k + 1 < targets.size() && t >= segmentStart + targets[k].seconds)
+            segmentStart += targets[k++].seconds;
         const double tau = std::min(t - segmentStart, targets[k].seconds);
         const auto param = [&](double window, auto get) { return glide(targets, k, tau, window, get); };
 
         if (i % 8 == 0) {
             for (int f = 0; f < 3; ++f)
                 cascade[static_cast<std::size_t>(f)].set(
-                    param(kFormantGlide, [f](const Target& x) { return x.formant[static_cast<std::size_t>(f)]; }),
-                    param(kFormantGlide, [f](const Target& x) { return x.bandwidth[static_cast<std::size_t>(f)]; }));
+                    param(kFormantGlide,
+                          [f](const Target& x) { return x.formant[static_cast<std::size_t>(f)]; }),
+                    param(kFormantGlide,
+                          [f](const Target& x) { return x.bandwidth[static_cast<std::size_t>(f)]; }));
             hiss.set(FilterKind::Bandpass, param(kLevelGlide, [](const Target& x) { return x.hissFreq; }),
                      param(kLevelGlide, [](const Target& x) { return x.hissQ; }));
         }
         const double ending = i >= toFrames(total) ? std::max(0.0, 1.0 - (t - total) / trail) : 1.0;
-        const double voicing = param(kLevelGlide, [](const Target& x) { return x.voicing; }) * ending;
+        const double voicing = param(kLevelGlide, [](const Target& x) { return x.voicing; });
         const double aspiration = param(kLevelGlide, [](const Target& x) { return x.aspiration; });
         const double frication = param(kLevelGlide, [](const Target& x) { return x.frication; });
 
@@ -287,9 +297,10 @@ std::vector<float> FormantVoice::speak(std::string_view text, double pitch, Rng&
 
         const double noise = rng.bipolar();
         double source = voicing * pulse + aspiration * breathTilt.process(noise) * 0.6;
-        for (Resonator& r : cascade) source = r.process(source);
-        const double hissed = frication * hiss.process(noise) * 2.0;
-        out[i] = static_cast<float>(source + hissed);
+        for (Resonator& r : cascade)
+            source = r.process(source);
+        const double hissed = frication * hiss.process(noise) * 3.5;
+        out[i] = static_cast<float>((source + hissed) * ending);
     }
     return out;
 }

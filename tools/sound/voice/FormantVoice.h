@@ -14,7 +14,7 @@ namespace sound {
 // Text is ARPAbet-like phonemes separated by spaces, a vowel marked with ' carries the stress:
 // "F AE N T AE' S T IH K".
 class FormantVoice {
-public:
+  public:
     static std::vector<float> speak(std::string_view text, double pitch, Rng& rng);
 
     // Whether every phoneme of the text is known (tests check the catalogue's words with it).
