@@ -42,7 +42,7 @@ double errorAtLag(const Audio& original, const Audio& decoded, int channel, long
     return count ? sum / static_cast<double>(count) : 1e9;
 }
 
-TEST(Mp3RoundTrip, KeepsLengthAlignmentAndChannels) {
+TEST(SoundMp3RoundTrip, KeepsLengthAlignmentAndChannels) {
     const struct {
         int channels, kbps;
         double seconds;
@@ -67,7 +67,7 @@ TEST(Mp3RoundTrip, KeepsLengthAlignmentAndChannels) {
     }
 }
 
-TEST(Mp3RoundTrip, StereoChannelsStaySeparate) {
+TEST(SoundMp3RoundTrip, StereoChannelsStaySeparate) {
     const Audio original = twoTones(440, 1250, 0.5, 2);
     const Audio leftOnly = [&] {
         Audio a = original;
@@ -84,20 +84,20 @@ TEST(Mp3RoundTrip, StereoChannelsStaySeparate) {
     EXPECT_LT(right, left * 1e-3);
 }
 
-TEST(Mp3Encoder, SameSamplesGiveSameBytes) {
+TEST(SoundMp3Encoder, SameSamplesGiveSameBytes) {
     const Audio a = twoTones(330, 660, 0.4, 2);
     EXPECT_EQ(Mp3Encoder(160).encode(a), Mp3Encoder(160).encode(a));
     EXPECT_NE(Mp3Encoder(160).encode(a), Mp3Encoder(128).encode(a));
 }
 
-TEST(Mp3Encoder, RefusesOtherChannelCounts) {
+TEST(SoundMp3Encoder, RefusesOtherChannelCounts) {
     Audio a;
     a.channels = 3;
     a.samples.assign(300, 0.0f);
     EXPECT_THROW(Mp3Encoder(128).encode(a), std::invalid_argument);
 }
 
-TEST(Mp3Decoder, RejectsWhatIsNotMp3) {
+TEST(SoundMp3Decoder, RejectsWhatIsNotMp3) {
     EXPECT_THROW(Mp3Decoder::decode({}), std::runtime_error);
     EXPECT_THROW(Mp3Decoder::decode(std::vector<std::uint8_t>(4000, 0x41)), std::runtime_error);
 }

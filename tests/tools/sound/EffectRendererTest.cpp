@@ -22,7 +22,7 @@ int crossings(const std::vector<float>& s, std::size_t from, std::size_t to) {
     return n;
 }
 
-TEST(EffectRenderer, PlacesLayersAtTheirStartAndLengthensToTheLast) {
+TEST(SoundEffectRenderer, PlacesLayersAtTheirStartAndLengthensToTheLast) {
     const Recipe r{
         .layers = {{.at = 0.1, .length = 0.2, .freq = 500}, {.at = 0.5, .length = 0.1, .freq = 900}}};
     const Audio a = EffectRenderer::render(r, 1);
@@ -34,7 +34,7 @@ TEST(EffectRenderer, PlacesLayersAtTheirStartAndLengthensToTheLast) {
     EXPECT_GT(rms(a.samples, toFrames(0.52), toFrames(0.58)), 0.3);
 }
 
-TEST(EffectRenderer, SweepsPitchFromStartToEnd) {
+TEST(SoundEffectRenderer, SweepsPitchFromStartToEnd) {
     const Layer up{.length = 0.5, .freq = 200, .freqEnd = 1600, .env = {0.001, 0, 1, 0.001}};
     Rng rng(1);
     const auto s = EffectRenderer::renderLayer(up, rng);
@@ -44,7 +44,7 @@ TEST(EffectRenderer, SweepsPitchFromStartToEnd) {
     EXPECT_NEAR(late / 0.05 / 2.0, 1600 * 0.95, 200);
 }
 
-TEST(EffectRenderer, EverySourceMakesSound) {
+TEST(SoundEffectRenderer, EverySourceMakesSound) {
     const Source sources[] = {Source::Tone,  Source::Fm,     Source::Noise,
                               Source::Pluck, Source::Grains, Source::Tinks};
     for (Source source : sources) {
@@ -66,13 +66,13 @@ TEST(EffectRenderer, EverySourceMakesSound) {
     EXPECT_GT(rms(EffectRenderer::renderLayer(voice, rng), 0, toFrames(0.1)), 0.01);
 }
 
-TEST(EffectRenderer, SameSeedSameSoundOtherSeedOtherNoise) {
+TEST(SoundEffectRenderer, SameSeedSameSoundOtherSeedOtherNoise) {
     const Recipe r{.layers = {{.source = Source::Noise, .length = 0.1}}, .reverb = 0.2};
     EXPECT_EQ(EffectRenderer::render(r, 9).samples, EffectRenderer::render(r, 9).samples);
     EXPECT_NE(EffectRenderer::render(r, 9).samples, EffectRenderer::render(r, 10).samples);
 }
 
-TEST(EffectRenderer, RoomAndEchoAddATail) {
+TEST(SoundEffectRenderer, RoomAndEchoAddATail) {
     const Layer click{.length = 0.02, .freq = 1000};
     const Audio dry = EffectRenderer::render({.layers = {click}}, 1);
     const Audio roomy = EffectRenderer::render({.layers = {click}, .reverb = 0.5, .room = 0.5}, 1);

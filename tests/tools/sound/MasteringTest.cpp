@@ -40,7 +40,7 @@ Audio snare() {
     return a;
 }
 
-TEST(Loudness, MeasuresASineAsTheMeterWouldAndIgnoresSilence) {
+TEST(SoundLoudness, MeasuresASineAsTheMeterWouldAndIgnoresSilence) {
     // A 1 kHz sine at -10 dBFS RMS reads close to -10 (the weighting is near flat there).
     const Audio a = tone(1000, 1.0, std::sqrt(2.0) * std::pow(10.0, -0.5));
     EXPECT_NEAR(Loudness::peakMomentary(a), -10.0, 1.0);
@@ -56,7 +56,7 @@ TEST(Loudness, MeasuresASineAsTheMeterWouldAndIgnoresSilence) {
               Loudness::peakMomentary(tone(1000, 1.0, 0.5)) - 2.0);
 }
 
-TEST(Mastering, LimiterHoldsTheCeilingAndLeavesQuietSoundAlone) {
+TEST(SoundMastering, LimiterHoldsTheCeilingAndLeavesQuietSoundAlone) {
     Audio loud = tone(200, 0.5, 1.6);
     Mastering::limit(loud, kCeiling);
     EXPECT_LE(Loudness::peak(loud), kCeiling + 1e-6);
@@ -73,7 +73,7 @@ TEST(Mastering, LimiterHoldsTheCeilingAndLeavesQuietSoundAlone) {
     EXPECT_LE(Loudness::peak(spikes), kCeiling + 1e-6);
 }
 
-TEST(Mastering, EffectsLandOnTheCommonLevelWithQuietEnds) {
+TEST(SoundMastering, EffectsLandOnTheCommonLevelWithQuietEnds) {
     const struct {
         Audio audio;
         double trim;
@@ -88,14 +88,14 @@ TEST(Mastering, EffectsLandOnTheCommonLevelWithQuietEnds) {
     }
 }
 
-TEST(Mastering, TrimsTheSilentTailButKeepsTheSound) {
+TEST(SoundMastering, TrimsTheSilentTailButKeepsTheSound) {
     Audio a = tone(440, 0.3, 0.5);
     a.samples.insert(a.samples.end(), toFrames(1.0), 0.0f);
     Mastering::trimSilentTail(a, -50.0);
     EXPECT_NEAR(a.seconds(), 0.31, 0.005);
 }
 
-TEST(Mastering, FadesBothEndsToZero) {
+TEST(SoundMastering, FadesBothEndsToZero) {
     Audio a = tone(440, 0.2, 0.5, 2);
     for (float& s : a.samples)
         s += 0.3f;  // an offset would click at both ends
@@ -107,7 +107,7 @@ TEST(Mastering, FadesBothEndsToZero) {
     EXPECT_GT(std::fabs(a.samples[a.samples.size() / 2]), 0.0f);
 }
 
-TEST(Mastering, MusicGetsOneGainSoItsLoopStaysWhole) {
+TEST(SoundMastering, MusicGetsOneGainSoItsLoopStaysWhole) {
     Audio a = tone(300, 4.0, 0.05, 2);
     const Audio before = a;
     Mastering::masterMusic(a);

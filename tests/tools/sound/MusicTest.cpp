@@ -11,7 +11,7 @@ namespace {
 
 using namespace sound;
 
-TEST(Composer, ReadsNoteNames) {
+TEST(SoundComposer, ReadsNoteNames) {
     const struct {
         const char* name;
         double pitch;
@@ -25,7 +25,7 @@ TEST(Composer, ReadsNoteNames) {
         EXPECT_FALSE(notePitch(bad).has_value()) << bad;
 }
 
-TEST(Composer, SpellsChords) {
+TEST(SoundComposer, SpellsChords) {
     const struct {
         const char* name;
         std::vector<double> tones;
@@ -40,7 +40,7 @@ TEST(Composer, SpellsChords) {
         EXPECT_FALSE(chordTones(bad).has_value()) << bad;
 }
 
-TEST(Composer, PlacesMelodyNotesAndRefusesBrokenBars) {
+TEST(SoundComposer, PlacesMelodyNotesAndRefusesBrokenBars) {
     Score score;
     Composer c(score);
     c.melody("C5:1 r:1 E5:2 | G5:4", 2, Instrument::Flute, 0.5, 12);
@@ -55,7 +55,7 @@ TEST(Composer, PlacesMelodyNotesAndRefusesBrokenBars) {
     EXPECT_THROW(c.sustained({"C", "Q"}, 0, Instrument::Pad, 0.5, 4), std::invalid_argument);
 }
 
-TEST(Composer, FillsBarsWithArpeggiosBassAndRhythm) {
+TEST(SoundComposer, FillsBarsWithArpeggiosBassAndRhythm) {
     Score score;
     Composer c(score);
     c.arpeggio({"C"}, 0, Instrument::Harp, 0.5, {0, 1, 2, 3}, 0.5, 4);
@@ -75,7 +75,7 @@ TEST(Composer, FillsBarsWithArpeggiosBassAndRhythm) {
     EXPECT_NEAR(score.notes[1].velocity, 0.4, 1e-12);
 }
 
-TEST(Songs, RunAMinuteOrMoreWithEveryNoteInsideTheLoop) {
+TEST(SoundSongs, RunAMinuteOrMoreWithEveryNoteInsideTheLoop) {
     for (const Score& score : {menuScore(), ingameScore()}) {
         EXPECT_GE(score.seconds(), 60.0);
         ASSERT_FALSE(score.notes.empty());
@@ -87,7 +87,7 @@ TEST(Songs, RunAMinuteOrMoreWithEveryNoteInsideTheLoop) {
     EXPECT_LT(menuScore().bpm, ingameScore().bpm);  // the level music is the livelier
 }
 
-TEST(Sequencer, FoldsWhatRingsPastTheEndOverTheStart) {
+TEST(SoundSequencer, FoldsWhatRingsPastTheEndOverTheStart) {
     Score score;
     score.bpm = 120;
     score.bars = 2;                                                 // 4 s

@@ -10,7 +10,7 @@
 
 namespace {
 
-class SdlMixerLoad : public testing::Test {
+class SoundSdlMixer : public testing::Test {
   protected:
     static void SetUpTestSuite() {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -25,7 +25,7 @@ class SdlMixerLoad : public testing::Test {
     static inline bool ready = false;
 };
 
-TEST_F(SdlMixerLoad, EffectsLoadAsChunksOfTheirLength) {
+TEST_F(SoundSdlMixer, EffectsLoadAsChunksOfTheirLength) {
     ASSERT_TRUE(ready) << Mix_GetError();
     for (const auto* e : soundtest::effectEntries()) {
         const auto path = (soundtest::builtSounds() / e->fileName()).string();
@@ -37,7 +37,7 @@ TEST_F(SdlMixerLoad, EffectsLoadAsChunksOfTheirLength) {
     }
 }
 
-TEST_F(SdlMixerLoad, MusicOpensForStreaming) {
+TEST_F(SoundSdlMixer, MusicOpensForStreaming) {
     ASSERT_TRUE(ready) << Mix_GetError();
     for (const auto* e : soundtest::musicEntries()) {
         const auto path = (soundtest::builtSounds() / e->fileName()).string();

@@ -15,9 +15,9 @@ namespace {
 
 using soundtest::decodeBuilt;
 
-class BuiltSound : public testing::TestWithParam<const sound::CatalogueEntry*> {};
+class SoundFile : public testing::TestWithParam<const sound::CatalogueEntry*> {};
 
-TEST_P(BuiltSound, ExistsAndDecodesAt44kHzWithGaplessInfo) {
+TEST_P(SoundFile, ExistsAndDecodesAt44kHzWithGaplessInfo) {
     const auto& e = *GetParam();
     const auto path = soundtest::builtSounds() / e.fileName();
     ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
@@ -28,14 +28,14 @@ TEST_P(BuiltSound, ExistsAndDecodesAt44kHzWithGaplessInfo) {
     EXPECT_GT(decoded.frames, 0);
 }
 
-TEST_P(BuiltSound, LastsWithinItsBounds) {
+TEST_P(SoundFile, LastsWithinItsBounds) {
     const auto& e = *GetParam();
     const double seconds = decodeBuilt(e).audio.seconds();
     EXPECT_GE(seconds, e.minSeconds);
     EXPECT_LE(seconds, e.maxSeconds);
 }
 
-TEST_P(BuiltSound, StaysBelowFullScaleAndIsNotSilent) {
+TEST_P(SoundFile, StaysBelowFullScaleAndIsNotSilent) {
     const auto decoded = decodeBuilt(*GetParam());
     const double peak = sound::Loudness::peak(decoded.audio);
     EXPECT_LT(peak, 0.99) << "clips";
@@ -43,10 +43,17 @@ TEST_P(BuiltSound, StaysBelowFullScaleAndIsNotSilent) {
     EXPECT_GT(sound::Loudness::peakMomentary(decoded.audio), -40.0);
 }
 
-TEST_P(BuiltSound, StartsAndEndsWithoutAClick) {
-    const auto& e = *GetParam();
-    if (e.isMusic()) GTEST_SKIP() << "music loops; its seam is checked below";
-    const sound::Audio& a = decodeBuilt(e).audio;
+std::string nameOf(const testing::TestParamInfo<const sound::CatalogueEntry*>& info) {
+    return soundtest::paramName(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, SoundFile, testing::ValuesIn(soundtest::allEntries()), nameOf);
+
+// Music loops instead; its seam is checked further down.
+class SoundEffectFile : public testing::TestWithParam<const sound::CatalogueEntry*> {};
+
+TEST_P(SoundEffectFile, StartsAndEndsWithoutAClick) {
+    const sound::Audio& a = decodeBuilt(*GetParam()).audio;
     ASSERT_GT(a.frames(), 0u);
     EXPECT_LT(std::fabs(a.samples.front()), 0.05);
     EXPECT_LT(std::fabs(a.samples.back()), 0.05);
@@ -56,13 +63,9 @@ TEST_P(BuiltSound, StartsAndEndsWithoutAClick) {
     EXPECT_LT(soundtest::toDb(end), soundtest::toDb(sound::Loudness::peak(a)) - 40.0);
 }
 
-std::string nameOf(const testing::TestParamInfo<const sound::CatalogueEntry*>& info) {
-    return soundtest::paramName(info.param);
-}
+INSTANTIATE_TEST_SUITE_P(Effects, SoundEffectFile, testing::ValuesIn(soundtest::effectEntries()), nameOf);
 
-INSTANTIATE_TEST_SUITE_P(All, BuiltSound, testing::ValuesIn(soundtest::allEntries()), nameOf);
-
-TEST(BuiltEffects, AreLevelMatched) {
+TEST(SoundEffects, AreLevelMatched) {
     std::vector<std::pair<double, std::string>> levels;
     for (const auto* e : soundtest::effectEntries()) {
         const double loudness = sound::Loudness::peakMomentary(decodeBuilt(*e).audio);
@@ -78,7 +81,7 @@ TEST(BuiltEffects, AreLevelMatched) {
         << levels.front().second << " is much quieter than the rest";
 }
 
-TEST(BuiltEffects, StarsRiseInPitch) {
+TEST(SoundEffects, StarsRiseInPitch) {
     // The dominant frequency of each star's first 100 ms, by zero crossings of a smoothed signal.
     const auto crossings = [](const sound::Audio& a) {
         int count = 0;
@@ -94,9 +97,9 @@ TEST(BuiltEffects, StarsRiseInPitch) {
     EXPECT_LT(two, three);
 }
 
-class BuiltMusic : public testing::TestWithParam<const sound::CatalogueEntry*> {};
+class SoundMusic : public testing::TestWithParam<const sound::CatalogueEntry*> {};
 
-TEST_P(BuiltMusic, LoopsWithoutAClickAtTheSeam) {
+TEST_P(SoundMusic, LoopsWithoutAClickAtTheSeam) {
     const sound::Audio& a = decodeBuilt(*GetParam()).audio;
     ASSERT_GT(a.frames(), sound::toFrames(60.0));
     const std::size_t n = a.frames();
@@ -130,12 +133,12 @@ TEST_P(BuiltMusic, LoopsWithoutAClickAtTheSeam) {
     EXPECT_LE(jump(0), inside + 1.0);
 }
 
-TEST_P(BuiltMusic, SitsBelowTheEffects) {
+TEST_P(SoundMusic, SitsBelowTheEffects) {
     const double music = sound::Loudness::integrated(decodeBuilt(*GetParam()).audio);
     EXPECT_NEAR(music, sound::kMusicLoudness, 1.5);
     EXPECT_LT(music, sound::kEffectLoudness);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, BuiltMusic, testing::ValuesIn(soundtest::musicEntries()), nameOf);
+INSTANTIATE_TEST_SUITE_P(Tracks, SoundMusic, testing::ValuesIn(soundtest::musicEntries()), nameOf);
 
 }  // namespace

@@ -46,7 +46,7 @@ double rmsOf(const std::vector<double>& s, std::size_t from = 0) {
     return s.size() > from ? std::sqrt(sum / static_cast<double>(s.size() - from)) : 0.0;
 }
 
-TEST(Oscillator, EveryWaveHasItsPitchAndStaysInRange) {
+TEST(SoundOscillator, EveryWaveHasItsPitchAndStaysInRange) {
     const struct {
         Wave wave;
         double hz;
@@ -67,7 +67,7 @@ TEST(Oscillator, EveryWaveHasItsPitchAndStaysInRange) {
     }
 }
 
-TEST(Oscillator, FollowsAFrequencyThatChangesEverySample) {
+TEST(SoundOscillator, FollowsAFrequencyThatChangesEverySample) {
     Oscillator osc(Wave::Sine);
     std::vector<double> low(kSampleRate / 4), high(kSampleRate / 4);
     for (double& x : low)
@@ -78,7 +78,7 @@ TEST(Oscillator, FollowsAFrequencyThatChangesEverySample) {
     EXPECT_NEAR(measuredHz(high), 1200, 12);
 }
 
-TEST(Envelope, StartsAndEndsAtZeroAndShapesBetween) {
+TEST(SoundEnvelope, StartsAndEndsAtZeroAndShapesBetween) {
     const struct {
         Envelope env;
         double length, t, low, high;
@@ -101,7 +101,7 @@ TEST(Envelope, StartsAndEndsAtZeroAndShapesBetween) {
     }
 }
 
-TEST(Biquad, PassesAndStopsWhereItsKindSays) {
+TEST(SoundBiquad, PassesAndStopsWhereItsKindSays) {
     const struct {
         FilterKind kind;
         double cutoff, q, tone, minGain, maxGain;
@@ -127,7 +127,7 @@ TEST(Biquad, PassesAndStopsWhereItsKindSays) {
     }
 }
 
-TEST(Pluck, RingsInTuneAndDiesAway) {
+TEST(SoundPluck, RingsInTuneAndDiesAway) {
     for (double hz : {110.0, 440.0, 1318.5}) {
         SCOPED_TRACE(hz);
         Rng rng(7);
@@ -143,7 +143,7 @@ TEST(Pluck, RingsInTuneAndDiesAway) {
     }
 }
 
-TEST(Rng, IsRepeatableAndSpreadEvenly) {
+TEST(SoundRng, IsRepeatableAndSpreadEvenly) {
     Rng a(42), b(42), c(43);
     bool differs = false;
     double sum = 0.0, low = 1.0, high = 0.0;
@@ -163,7 +163,7 @@ TEST(Rng, IsRepeatableAndSpreadEvenly) {
     EXPECT_NE(Rng::seedOf("select"), Rng::seedOf("select-ore"));
 }
 
-TEST(Reverb, TailDecaysAndABiggerRoomRingsLonger) {
+TEST(SoundReverb, TailDecaysAndABiggerRoomRingsLonger) {
     const auto tailEnergy = [](double size) {
         Reverb room(size, 0.5);
         std::vector<double> s(kSampleRate * 2);
@@ -179,7 +179,7 @@ TEST(Reverb, TailDecaysAndABiggerRoomRingsLonger) {
     EXPECT_GT(bigLate / bigEarly, smallLate / smallEarly);
 }
 
-TEST(Echo, RepeatsAfterItsDelayAndFades) {
+TEST(SoundEcho, RepeatsAfterItsDelayAndFades) {
     Echo echo(0.1, 0.5, 0.0);
     std::vector<double> s(toFrames(0.35));
     for (std::size_t i = 0; i < s.size(); ++i)

@@ -36,20 +36,20 @@ double bandEnergy(const std::vector<float>& s, double low, double high) {
     return sum;
 }
 
-TEST(FormantVoice, VowelsPutTheirEnergyWhereTheirFormantsAre) {
+TEST(SoundFormantVoice, VowelsPutTheirEnergyWhereTheirFormantsAre) {
     // "ee" has a high second formant and a low first; "ah" the reverse.
     const auto ee = say("IY'"), ah = say("AA'");
     EXPECT_GT(bandEnergy(ee, 2100, 2500) / bandEnergy(ee, 600, 900),
               10.0 * bandEnergy(ah, 2100, 2500) / bandEnergy(ah, 600, 900));
 }
 
-TEST(FormantVoice, HissIsHighAndVoicingIsLow) {
+TEST(SoundFormantVoice, HissIsHighAndVoicingIsLow) {
     const auto s = say("S"), m = say("M");
     EXPECT_GT(bandEnergy(s, 5000, 7000), 10.0 * bandEnergy(s, 100, 1000));
     EXPECT_GT(bandEnergy(m, 100, 400), 10.0 * bandEnergy(m, 4000, 6000));
 }
 
-TEST(FormantVoice, StressLengthensAndTheWordEndsInSilence) {
+TEST(SoundFormantVoice, StressLengthensAndTheWordEndsInSilence) {
     const auto plain = say("AE"), stressed = say("AE'");
     EXPECT_GT(stressed.size(), plain.size() + toFrames(0.06));
     const auto word = say("F AE N T AE' S T IH K");
@@ -58,7 +58,7 @@ TEST(FormantVoice, StressLengthensAndTheWordEndsInSilence) {
     EXPECT_NEAR(word.back(), 0.0f, 1e-3);
 }
 
-TEST(FormantVoice, SpeaksAtTheGivenPitch) {
+TEST(SoundFormantVoice, SpeaksAtTheGivenPitch) {
     // The pitch moves through a word (raised on the stress, falling to the end), so look at a few
     // periods in the middle of a stressed vowel.
     const auto pitchAt = [](double pitch) {
@@ -73,7 +73,7 @@ TEST(FormantVoice, SpeaksAtTheGivenPitch) {
     EXPECT_NEAR(high / low, 1.6, 0.2);
 }
 
-TEST(FormantVoice, UnknownPhonemesAreRefused) {
+TEST(SoundFormantVoice, UnknownPhonemesAreRefused) {
     EXPECT_FALSE(FormantVoice::knows("F AE N QQ"));
     EXPECT_FALSE(FormantVoice::knows(""));
     EXPECT_TRUE(FormantVoice::knows("HH AE' L OW") == false);  // OW is not in our small set
