@@ -1,4 +1,5 @@
-// Draws sounds for checking by eye: a waveform envelope over a log-frequency spectrogram, one PNG each.
+// Draws sounds for checking by eye: a waveform envelope over a log-frequency spectrogram. Sixteen
+// sounds share a sheet (four by four, in catalogue order), so a whole set is seen at a glance.
 //   bm_sound_preview OUTPUT_DIR [NAME...]   (no names: every entry of the catalogue)
 #include "tools/sound/Generator.h"
 
@@ -15,7 +16,13 @@
 
 namespace {
 
-constexpr int kWidth = 900, kWave = 160, kSpectrum = 300, kFft = 2048;
+constexpr int kWidth = 400, kWave = 70, kSpectrum = 130, kFft = 2048, kColumns = 4, kPerSheet = 16;
+constexpr int kPanel = kWave + kSpectrum + 6;
+
+struct Sheet {
+    int columns, rows;
+    std::vector<unsigned char> rgb;
+};
 
 void fft(std::vector<std::complex<double>>& a) {
     const std::size_t n = a.size();
@@ -39,17 +46,17 @@ void fft(std::vector<std::complex<double>>& a) {
     }
 }
 
-void draw(const sound::Audio& audio, const std::filesystem::path& file) {
+void draw(const sound::Audio& audio, Sheet& sheet, int slot) {
+    const int left = (slot % sheet.columns) * (kWidth + 6), top = (slot / sheet.columns) * kPanel;
     const std::size_t frames = audio.frames();
     std::vector<float> mono(frames);
     for (std::size_t i = 0; i < frames; ++i)
         for (int c = 0; c < audio.channels; ++c)
             mono[i] += audio.samples[i * audio.channels + c] / audio.channels;
-    const int height = kWave + kSpectrum;
-    std::vector<unsigned char> rgb(static_cast<std::size_t>(kWidth * height * 3), 0);
+    const int stride = sheet.columns * (kWidth + 6);
     const auto put = [&](int x, int y, unsigned char r, unsigned char g, unsigned char b) {
-        const std::size_t o = static_cast<std::size_t>((y * kWidth + x) * 3);
-        rgb[o] = r, rgb[o + 1] = g, rgb[o + 2] = b;
+        const std::size_t o = static_cast<std::size_t>(((top + y) * stride + left + x) * 3);
+        sheet.rgb[o] = r, sheet.rgb[o + 1] = g, sheet.rgb[o + 2] = b;
     };
     for (int x = 0; x < kWidth; ++x) {
         const std::size_t a = frames * x / kWidth, b = std::max(a + 1, frames * (x + 1) / kWidth);
@@ -79,7 +86,6 @@ void draw(const sound::Audio& audio, const std::filesystem::path& file) {
                 static_cast<unsigned char>(255 * (1 - v) * v * 2));
         }
     }
-    stbi_write_png(file.string().c_str(), kWidth, height, 3, rgb.data(), kWidth * 3);
 }
 
 }  // namespace
@@ -97,10 +103,20 @@ int main(int argc, char** argv) {
     if (argc == 2)
         for (const auto& e : sound::Catalogue::entries())
             chosen.push_back(&e);
-    for (const auto* e : chosen) {
-        const sound::Audio audio = sound::Generator::render(*e);
-        draw(audio, out / (std::string(e->name) + ".png"));
-        std::printf("%-24s %6.2f s\n", std::string(e->name).c_str(), audio.seconds());
+    for (std::size_t first = 0; first < chosen.size(); first += kPerSheet) {
+        const int count = static_cast<int>(std::min<std::size_t>(kPerSheet, chosen.size() - first));
+        Sheet sheet{std::min(kColumns, count), (count + kColumns - 1) / kColumns, {}};
+        const int stride = sheet.columns * (kWidth + 6);
+        sheet.rgb.assign(static_cast<std::size_t>(stride * sheet.rows * kPanel * 3), 40);
+        for (int k = 0; k < count; ++k) {
+            const auto* e = chosen[first + static_cast<std::size_t>(k)];
+            const sound::Audio audio = sound::Generator::render(*e);
+            draw(audio, sheet, k);
+            std::printf("sheet %zu slot %2d  %-24s %6.2f s\n", first / kPerSheet, k,
+                        std::string(e->name).c_str(), audio.seconds());
+        }
+        const auto file = out / ("sheet-" + std::to_string(first / kPerSheet) + ".png");
+        stbi_write_png(file.string().c_str(), stride, sheet.rows * kPanel, 3, sheet.rgb.data(), stride * 3);
     }
     return 0;
 }

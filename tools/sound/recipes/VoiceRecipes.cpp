@@ -30,13 +30,15 @@ constexpr std::array<Praise, 7> kPraise{{
 constexpr double kVoicePitch = 118.0;                    // Hz, a warm announcer
 constexpr std::string_view kTitle = "B R AY' T M AO S";  // Brightmoss
 
+// Kept well under the voice and entering after its first syllable, so the word stays clear.
 std::vector<Layer> praiseBed(int band) {
     const double lift = 4.0 * band;  // a major third higher per band
+    constexpr double kEntry = 0.2;
     std::vector<Layer> bed =
-        arpeggio(glass, {C6 + lift, E6 + lift, G6 + lift, C7 + lift}, 0.0, 0.05, 0.6, 0.3);
-    bed.push_back(sparkle(C7 + lift, 1.0, 25 + 15 * band, 0.05, 0.8, 0.2));
-    if (band >= 1) bed.push_back(pad(C5 + lift, 0.0, 1.0, 0.15));
-    if (band >= 2) append(bed, arpeggio(brass, {C4 + lift, G4 + lift, C5 + lift}, 0.0, 0.0, 0.9, 0.2));
+        arpeggio(glass, {C6 + lift, E6 + lift, G6 + lift, C7 + lift}, kEntry, 0.05, 0.6, 0.12);
+    bed.push_back(sparkle(C7 + lift, 1.0, 25 + 15 * band, kEntry, 0.8, 0.1));
+    if (band >= 1) bed.push_back(sparkle(G7, 0.5, 20, kEntry + 0.2, 0.6, 0.08));
+    if (band >= 2) append(bed, arpeggio(bell, {C7 + lift, G7}, kEntry + 0.25, 0.1, 0.7, 0.12));
     return bed;
 }
 
@@ -47,7 +49,7 @@ Recipe greatMove(int word) {
     std::vector<Layer> layers{
         {.source = Source::Voice, .freq = kVoicePitch * (1.0 + 0.06 * praise.band), .text = praise.phonemes}};
     append(layers, praiseBed(praise.band));
-    return {.layers = layers, .reverb = 0.2, .room = 0.45};
+    return {.layers = layers, .reverb = 0.1, .room = 0.4};
 }
 
 Recipe gameName(int) {
