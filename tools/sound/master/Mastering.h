@@ -7,7 +7,7 @@ namespace sound {
 // Common loudness of the effects (peak 100 ms window) and of the music (gated mean), and the ceiling
 // every sample stays under, with room for the small overshoot MP3 decoding adds.
 inline constexpr double kEffectLoudness = -16.0;
-inline constexpr double kMusicLoudness = -19.0;
+inline constexpr double kMusicLoudness = -20.0;
 inline constexpr double kCeiling = 0.84;  // about -1.5 dBFS
 
 class Mastering {
