@@ -12,7 +12,7 @@ namespace {
 
 using sound::Catalogue;
 
-// The files the game loads, in its load order, as the asset checklist gives them.
+// The files the game loads, in its load order, the two music tracks last.
 const std::vector<std::string> kExpectedFiles{"aura-appear-v0005.mp3",
                                               "bomb-flying-bomb-v0005.mp3",
                                               "bomb-flying-start-v0005.mp3",

@@ -85,20 +85,19 @@ void Mastering::limit(Audio& audio, double ceiling) {
             const double a = std::fabs(audio.samples[i * channels + c]);
             if (a > ceiling) wanted[i] = std::min(wanted[i], ceiling / a);
         }
-    // Every gain the average below takes in lies under the wanted gain at i, so peaks never pass.
+    // Smooth the running minimum with a box half its width: every value the box averages lies
+    // under the wanted gain at its centre, so no peak gets past, and the gain ramps instead of jumping.
     const std::size_t radius = std::max<std::size_t>(1, toFrames(kLookahead));
     const std::vector<double> low = slidingMin(wanted, radius);
-    std::vector<double> g(frames, 1.0);
-    double sum = 0.0;
-    const std::size_t half = radius / 2;
     std::vector<double> prefix(frames + 1, 0.0);
     for (std::size_t i = 0; i < frames; ++i)
         prefix[i + 1] = prefix[i] + low[i];
+    const std::size_t half = radius / 2;
+    std::vector<double> g(frames, 1.0);
     for (std::size_t i = 0; i < frames; ++i) {
         const std::size_t a = i >= half ? i - half : 0;
         const std::size_t b = std::min(frames, i + half + 1);
-        sum = (prefix[b] - prefix[a]) / static_cast<double>(b - a);
-        g[i] = std::min(sum, wanted[i]);
+        g[i] = std::min((prefix[b] - prefix[a]) / static_cast<double>(b - a), wanted[i]);
     }
     const double recover = 1.0 / (kRelease * kSampleRate);
     double level = 1.0;

@@ -28,7 +28,7 @@ std::vector<Layer> lineSweep(double at, double from, double to, double gain) {
 // An explosion: a falling sine kick, a darkening blast and debris.
 std::vector<Layer> blast(double at, double size) {
     // Small speakers drop the deep kick, so the blast's body lives in the mid-range noise.
-    return {thump(180 - 30 * size, 45 - 8 * size, at, 0.35 + 0.3 * size, 0.8),
+    return {thump(180 - 30 * size, 45 - 8 * size, at, 0.35 + 0.3 * size, 0.45),
             burst(FilterKind::Lowpass, 3000 + 800 * size, 300 - 80 * size, at, 0.4 + 0.45 * size, 1.5),
             {.source = Source::Noise,
              .at = at,
@@ -38,7 +38,7 @@ std::vector<Layer> blast(double at, double size) {
              .cutoff = 900,
              .cutoffEnd = 400,
              .q = 0.9,
-             .gain = 1.0},
+             .gain = 1.3},
             crackle(1200, 60 + 30 * size, at + 0.01, 0.3 + 0.3 * size, 0.45)};
 }
 
@@ -68,7 +68,7 @@ Recipe bombNineTile(int) {
 // The 5 x 5 blast: deeper, longer, with a second shock.
 Recipe bombTwentyFiveTile(int) {
     std::vector<Layer> layers = blast(0, 1.0);
-    layers.push_back(thump(90, 32, 0.08, 0.6, 0.7));
+    layers.push_back(thump(90, 32, 0.08, 0.6, 0.35));
     return {.layers = layers, .drive = 0.5, .reverb = 0.28, .room = 0.65};
 }
 
@@ -202,8 +202,8 @@ Recipe bombFlyingStart(int) {
 
 // A flying cloud bomb bursts on its target: a soft puff with a low knock.
 Recipe bombFlyingBomb(int) {
-    return {.layers = {burst(FilterKind::Lowpass, 1500, 300, 0, 0.3, 0.9),
-                       thump(100, 55, 0, 0.2, 0.8),
+    return {.layers = {burst(FilterKind::Lowpass, 2200, 500, 0, 0.3, 1.0),
+                       thump(100, 55, 0, 0.2, 0.35),
                        {.source = Source::Noise,
                         .length = 0.35,
                         .env = {0.015, 0.1, 0, 0.12},

@@ -40,7 +40,7 @@ Recipe breakLock(int) {
 
 // A rock shell cracking: a stony crunch with gravel and a low knock.
 Recipe breakRock(int) {
-    return {.layers = {burst(FilterKind::Lowpass, 1800, 500, 0, 0.25, 0.9),
+    return {.layers = {burst(FilterKind::Lowpass, 2600, 700, 0, 0.25, 1.0),
                        {.source = Source::Grains,
                         .length = 0.3,
                         .env = {0.002, 0.1, 0, 0.08},
@@ -49,7 +49,7 @@ Recipe breakRock(int) {
                         .q = 1.0,
                         .density = 130,
                         .grainLength = 0.005},
-                       thump(150, 60, 0, 0.15, 0.8)},
+                       thump(150, 60, 0, 0.15, 0.4)},
             .drive = 0.2,
             .reverb = 0.08,
             .room = 0.3};
@@ -99,15 +99,15 @@ Recipe breakCrystal(int) {
 
 // Coal smashed: a dull thud crumbling into grit.
 Recipe breakCoal(int) {
-    return {.layers = {thump(110, 50, 0, 0.2, 1.0),
-                       burst(FilterKind::Lowpass, 900, 300, 0, 0.2, 0.8),
+    return {.layers = {thump(130, 60, 0, 0.15, 0.25),
+                       burst(FilterKind::Bandpass, 1000, 450, 0, 0.2, 1.2),
                        {.source = Source::Grains,
                         .at = 0.01,
                         .length = 0.25,
                         .env = {0.002, 0.1, 0, 0.08},
-                        .filter = FilterKind::Lowpass,
-                        .cutoff = 900,
-                        .q = 0.7,
+                        .filter = FilterKind::Bandpass,
+                        .cutoff = 1100,
+                        .q = 0.8,
                         .density = 90,
                         .grainLength = 0.006,
                         .gain = 0.8}},
@@ -139,8 +139,8 @@ Recipe hammerStart(int) {
 
 // The hammer lands: a heavy smash, a crack, and the head ringing.
 Recipe hammerGoOff(int) {
-    return {.layers = {thump(160, 45, 0, 0.35, 1.0),
-                       burst(FilterKind::Lowpass, 2500, 400, 0, 0.3, 0.9),
+    return {.layers = {thump(160, 45, 0, 0.35, 0.55),
+                       burst(FilterKind::Lowpass, 2500, 500, 0, 0.3, 1.2),
                        burst(FilterKind::Highpass, 3000, 3000, 0, 0.04, 0.5),
                        {.source = Source::Fm,
                         .length = 0.7,
