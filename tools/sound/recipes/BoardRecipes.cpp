@@ -5,6 +5,16 @@ namespace sound {
 
 using namespace notes;
 
+namespace {
+
+// The same layer growing to its end instead of dying away.
+Layer swelling(Layer layer) {
+    layer.env = {layer.length * 0.7, 0.0, 1.0, 0.05};
+    return layer;
+}
+
+}  // namespace
+
 // A swap that matches nothing: a dull falling bonk. Two play at once, so it sits a little low.
 Recipe matchNone(int) {
     return {.layers = {{.source = Source::Tone,
@@ -232,7 +242,7 @@ Recipe lightningIncrease(int) {
                         .q = 2.0,
                         .vibratoHz = 32,
                         .vibratoDepth = 1.0},
-                       crackle(3000, 120, 0, 0.3, 0.4)},
+                       swelling(crackle(3000, 120, 0, 0.3, 0.4))},
             .reverb = 0.12,
             .room = 0.35};
 }

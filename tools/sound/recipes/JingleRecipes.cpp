@@ -130,6 +130,7 @@ Recipe loseGame(int) {
         Layer horn = brass(melody[i], 0.36 * i, last ? 0.95 : 0.34, 0.9);
         horn.freqEnd = horn.freq * (last ? 0.94 : 0.97);
         horn.vibratoDepth = last ? 0.35 : 0.05;
+        if (last) horn.cutoffEnd = horn.freq * 1.2;  // the last note closes as it dies: "waaah"
         layers.push_back(horn);
     }
     layers.push_back(pad(C4, 1.08, 1.0, 0.35));

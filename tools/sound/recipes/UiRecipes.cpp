@@ -37,8 +37,10 @@ Recipe selectHammer(int) {
 
 // A menu dialog rises: an upward air stroke and two rising soft notes.
 Recipe dialogIn(int) {
-    std::vector<Layer> layers{whoosh(450, 3800, 0, 0.3, 0.8)};
-    append(layers, arpeggio(chime, {G5, D6}, 0.12, 0.08, 0.28, 0.45));
+    Layer air = whoosh(250, 3200, 0, 0.3, 0.8);
+    air.q = 2.5;  // narrow, so the stroke is heard to climb
+    std::vector<Layer> layers{air};
+    append(layers, arpeggio(chime, {D6, A6}, 0.12, 0.08, 0.28, 0.4));
     return {.layers = layers, .reverb = 0.12, .room = 0.35};
 }
 
