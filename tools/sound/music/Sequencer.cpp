@@ -22,6 +22,7 @@ struct Voicing {
     double pan;     // -1 left to 1 right
     double send;    // share sent to the room
     double jitter;  // s of timing looseness
+    double level;   // evens out how loud the instruments are at the same velocity
 };
 
 std::vector<Layer> harp(double p, double s, double v) {
@@ -144,18 +145,18 @@ std::vector<Layer> shaker(double, double, double v) {
 
 const Voicing& voicing(Instrument instrument) {
     static const std::array<Voicing, 12> table{{
-        {harp, -0.35, 0.35, 0.004},    // Harp
-        {celesta, 0.25, 0.4, 0.003},   // Celesta
-        {bellNote, 0.2, 0.45, 0.003},  // Bell
-        {flute, 0.1, 0.35, 0.004},     // Flute
-        {padNote, 0.0, 0.5, 0.0},      // Pad
-        {bassNote, 0.0, 0.1, 0.0},     // Bass
-        {pluckBass, 0.0, 0.08, 0.0},   // PluckBass
-        {marimba, -0.3, 0.25, 0.003},  // Marimba
-        {kick, 0.0, 0.05, 0.0},        // Kick
-        {snare, 0.1, 0.25, 0.002},     // Snare
-        {hat, 0.35, 0.1, 0.003},       // Hat
-        {shaker, -0.4, 0.15, 0.004},   // Shaker
+        {harp, -0.35, 0.35, 0.004, 2.5},    // Harp
+        {celesta, 0.25, 0.4, 0.003, 1.0},   // Celesta
+        {bellNote, 0.2, 0.45, 0.003, 1.0},  // Bell
+        {flute, 0.1, 0.35, 0.004, 1.0},     // Flute
+        {padNote, 0.0, 0.5, 0.0, 1.0},      // Pad
+        {bassNote, 0.0, 0.1, 0.0, 0.65},    // Bass
+        {pluckBass, 0.0, 0.08, 0.0, 0.55},  // PluckBass
+        {marimba, -0.3, 0.25, 0.003, 1.3},  // Marimba
+        {kick, 0.0, 0.05, 0.0, 1.0},        // Kick
+        {snare, 0.1, 0.25, 0.002, 3.0},     // Snare
+        {hat, 0.35, 0.1, 0.003, 2.5},       // Hat
+        {shaker, -0.4, 0.15, 0.004, 3.0},   // Shaker
     }};
     return table[static_cast<std::size_t>(instrument)];
 }
@@ -172,7 +173,7 @@ Audio Sequencer::render(const Score& score, std::uint64_t seed) {
         const Voicing& v = voicing(note.instrument);
         const double start =
             note.beat * score.beatSeconds() + (v.jitter > 0.0 ? v.jitter * feel.bipolar() : 0.0);
-        const double velocity = note.velocity * (1.0 + 0.08 * feel.bipolar());
+        const double velocity = v.level * note.velocity * (1.0 + 0.08 * feel.bipolar());
         const double angle =
             (std::clamp(v.pan + 0.1 * feel.bipolar(), -1.0, 1.0) + 1.0) * std::numbers::pi / 4.0;
         const double gl = std::cos(angle), gr = std::sin(angle);
