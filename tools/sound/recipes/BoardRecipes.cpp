@@ -223,6 +223,9 @@ Recipe lightningStrike(int) {
                         .gain = 0.7},
                        thump(90, 38, 0, 0.4, 0.4)},
             .drive = 0.3,
+            .echo = 0.3,  // the thunder rolls back off the hills
+            .echoTime = 0.19,
+            .echoFeedback = 0.35,
             .reverb = 0.25,
             .room = 0.6};
 }
