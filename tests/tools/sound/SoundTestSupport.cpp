@@ -1,5 +1,6 @@
 #include "SoundTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>

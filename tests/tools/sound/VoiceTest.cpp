@@ -76,7 +76,7 @@ TEST(SoundFormantVoice, SpeaksAtTheGivenPitch) {
 TEST(SoundFormantVoice, UnknownPhonemesAreRefused) {
     EXPECT_FALSE(FormantVoice::knows("F AE N QQ"));
     EXPECT_FALSE(FormantVoice::knows(""));
-    EXPECT_TRUE(FormantVoice::knows("HH AE' L OW") == false);  // OW is not in our small set
+    EXPECT_FALSE(FormantVoice::knows("HH AE' L OW"));  // OW is not in our small set
     EXPECT_TRUE(say("F AE N QQ").empty());
     EXPECT_TRUE(FormantVoice::knows("L EH' JH AX N D"));
 }
