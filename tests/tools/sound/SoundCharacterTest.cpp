@@ -113,3 +113,19 @@ TEST(SoundCharacter, EffectsMoveTheWayTheirMomentDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+double bodyBrightness(const char* name) {
+    const sound::Audio a = soundtest::decodeBuilt(*sound::Catalogue::find(name)).audio;
+    const auto [first, last] = body(a);
+    return brightness(a, first, last);
+}
+
+// A failed swap sits low; bigger matches ring higher.
+TEST(SoundCharacter, MatchesRiseWithTheirSize) {
+    EXPECT_LT(bodyBrightness("match-0"), bodyBrightness("match-3"));
+    EXPECT_LT(bodyBrightness("match-3"), bodyBrightness("match-4"));
+}
+
+}  // namespace
