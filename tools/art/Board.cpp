@@ -316,7 +316,7 @@ void auraAppear(cairo_t* cr, const Frame& f) {
     cairo_paint_with_alpha(cr, 0.25 + 0.75 * window(t, 0, 0.5));
     cairo_restore(cr);
     // A ring of light runs outwards ahead of the growing glow.
-    double ring = easeOut(t) * 70;
+    double ring = 10 + easeOut(t) * 46;
     circle(cr, cx, cy, ring);
     source(cr, hex(0xF6FFB0), 0.8 * (1 - t));
     cairo_set_line_width(cr, 6 * (1 - t) + 1);

@@ -8,7 +8,7 @@
 namespace art {
 
 Raster ContactSheet::make(const std::string& title, const std::vector<Item>& items, int cell) {
-    const int columns = std::max(1, std::min(int(items.size()), 2400 / cell));
+    const int columns = std::max(1, std::min(int(items.size()), 1440 / cell));
     const int rows = (int(items.size()) + columns - 1) / columns;
     const int label = 18, header = 40;
     Raster sheet(columns * cell, header + rows * (cell + label));

@@ -115,7 +115,7 @@ const Rgb magicMoss = hex(0x9CFF6A);
 void rowLine(cairo_t* cr, const Frame& f) {
     // Anchored at the right end; the beam shoots left over the first frames, holds, then thins out.
     const double t = f.t();
-    const double head = f.width - 10 - (f.width - 10) * easeOut(window(t, 0, 0.4));
+    const double head = f.width - 10 - (f.width - 10) * easeOut(window(t, 0, 0.3));
     const double thick = f.height * (0.45 + 0.35 * pulse(t, 0, 0.3, 1)) * (1 - window(t, 0.7, 1) * 0.7);
     beam(cr, f.width, f.cy(), thick, head, 1 - window(t, 0.75, 1), magicGold, t);
     glow(cr, f.width - 16, f.cy(), f.height * 0.6, {1, 1, 1}, 1 - window(t, 0.4, 0.9));

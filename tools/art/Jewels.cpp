@@ -72,9 +72,24 @@ std::vector<Pt> gemOutline(int c, double cx, double cy, double r) {
     }
 }
 
+namespace {
+
+// Light, body and shadow of each colour: shadows shift in hue instead of going grey.
+struct GemShades {
+    uint32_t light, body, shadow;
+};
+const GemShades gemShades[] = {
+    {0xFFFFFF, 0x9E9E9E, 0x404040}, {0xC4F2FF, 0x2F9BFF, 0x1230A0}, {0xFFE0B0, 0xC07A38, 0x5A2A10},
+    {0xD8FFB8, 0x2FCB55, 0x0A6038}, {0xFFE8A8, 0xFF8A1C, 0xB83206}, {0xFFE4F6, 0xFF68C4, 0xA0146E},
+    {0xFFC0C4, 0xEE2840, 0x780418}, {0xFFFCD8, 0xFFD21F, 0xC86A00}, {0xF2D8FF, 0xA450FF, 0x440E96},
+};
+
+}  // namespace
+
 void gem(cairo_t* cr, int c, double cx, double cy, double r) {
-    const Rgb base = jewelColour(c);
-    const Rgb lite = lighter(base, 0.55), deep = darker(base, 0.5);
+    const GemShades& shades = gemShades[(c >= 1 && c <= 8) ? c : 0];
+    const Rgb base = hex(shades.body);
+    const Rgb lite = hex(shades.light), deep = hex(shades.shadow);
     std::vector<Pt> outer = gemOutline(c, cx, cy, r);
     Pt mid = centroid(outer);
     if (c == 4) mid.y += r * 0.05;
@@ -102,11 +117,11 @@ void gem(cairo_t* cr, int c, double cx, double cy, double r) {
         double len = std::hypot(normal.x, normal.y);
         normal = {normal.x / len, normal.y / len};
         double lit = 0.5 + 0.5 * (normal.x * light.x + normal.y * light.y);
-        Rgb facet = mix(deep, lite, 0.12 + 0.8 * lit);
+        Rgb facet = lit < 0.5 ? mix(deep, base, lit * 2) : mix(base, lite, (lit - 0.5) * 1.5);
         polygon(cr, {a, b, table[(i + 1) % n], table[i]});
         source(cr, facet);
         cairo_fill_preserve(cr);
-        source(cr, darker(base, 0.25), 0.5);
+        source(cr, deep, 0.35);
         cairo_set_line_width(cr, r * 0.02);
         cairo_stroke(cr);
         // Star facet between the table and the girdle.
@@ -118,15 +133,15 @@ void gem(cairo_t* cr, int c, double cx, double cy, double r) {
     polygon(cr, table);
     cairo_pattern_t* p =
         cairo_pattern_create_linear(mid.x - r * 0.5, mid.y - r * 0.6, mid.x + r * 0.4, mid.y + r * 0.5);
-    stop(p, 0, lighter(base, 0.75));
-    stop(p, 0.55, lighter(base, 0.25));
+    stop(p, 0, mix(lite, {1, 1, 1}, 0.4));
+    stop(p, 0.5, mix(base, lite, 0.45));
     stop(p, 1, base);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     // Rim.
     polygon(cr, outer);
-    source(cr, darker(base, 0.62));
+    source(cr, darker(deep, 0.35));
     cairo_set_line_width(cr, r * 0.055);
     cairo_stroke(cr);
     // Inner glow and sparkle.
@@ -211,11 +226,16 @@ void cloud(cairo_t* cr, double cx, double cy, double w, double alpha) {
     for (const Puff& p : puffs)
         circle(cr, cx + p.x * w, cy + p.y * w, p.r * w);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    shadowPath(cr, 0, w * 0.05, 0.3 * alpha);
-    fillVertical(cr, cy - w * 0.3, hex(0xFFFFFF), cy + w * 0.3, hex(0xB9C8F5), alpha);
-    source(cr, hex(0x6E7FC0), 0.8 * alpha);
-    cairo_set_line_width(cr, w * 0.025);
-    cairo_stroke(cr);
+    // Outline under the fill, drawn in a group so that overlapping puffs show one edge only.
+    cairo_push_group(cr);
+    shadowPath(cr, 0, w * 0.05, 0.3);
+    source(cr, hex(0x6E7FC0));
+    cairo_set_line_width(cr, w * 0.05);
+    cairo_stroke_preserve(cr);
+    fillVertical(cr, cy - w * 0.3, hex(0xFFFFFF), cy + w * 0.3, hex(0xB9C8F5));
+    cairo_new_path(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, alpha);
     cairo_restore(cr);
 }
 
