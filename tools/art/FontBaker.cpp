@@ -7,6 +7,7 @@
 #include FT_GLYPH_H
 #include FT_STROKER_H
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -104,6 +105,7 @@ FontBaker::Result FontBaker::bake(const BitmapFontEntry& font, const std::string
 
     const int ascender = int(std::lround(ft.face->size->metrics.ascender / 64.0)) + grow;
     const int lineHeight = int(std::lround(ft.face->size->metrics.height / 64.0)) + 2 * grow;
+    result.lineHeight = lineHeight;
     std::ostringstream o;
     o << "info face=\"" << font.face << "\" size=" << size
       << " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=1,1 "
@@ -116,6 +118,7 @@ FontBaker::Result FontBaker::bake(const BitmapFontEntry& font, const std::string
     for (const Glyph& g : glyphs) {
         PackedSprite p{"", 0, 0, 0, 0};
         if (!g.bitmap.empty()) p = where[std::to_string(uint32_t(g.code))];
+        result.glyphs[g.code] = {p.x, p.y, p.width, p.height, g.xoffset, g.yoffset, g.xadvance};
         o << "char id=" << uint32_t(g.code) << " x=" << p.x << " y=" << p.y << " width=" << p.width
           << " height=" << p.height << " xoffset=" << g.xoffset << " yoffset=" << g.yoffset
           << " xadvance=" << g.xadvance << " page=0 chnl=15\n";
@@ -139,6 +142,53 @@ FontBaker::Result FontBaker::bake(const BitmapFontEntry& font, const std::string
         o << k << "\n";
     result.fnt = o.str();
     return result;
+}
+
+Raster FontBaker::sample(const Result& font, const std::vector<std::string>& lines) {
+    std::vector<std::u32string> text;
+    int width = 0;
+    for (const std::string& line : lines) {
+        std::u32string cps;
+        for (size_t i = 0; i < line.size();) {
+            auto c = static_cast<unsigned char>(line[i]);
+            int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+            for (int k = 1; k < len && i + k < line.size(); ++k)
+                cp = (cp << 6) | (line[i + k] & 0x3F);
+            cps.push_back(cp);
+            i += size_t(len);
+        }
+        int w = 0;
+        for (char32_t cp : cps)
+            if (auto it = font.glyphs.find(cp); it != font.glyphs.end()) w += it->second.xadvance;
+        width = std::max(width, w);
+        text.push_back(std::move(cps));
+    }
+    Raster out(width + 40, int(text.size()) * font.lineHeight + 40);
+    cairo_t* cr = cairo_create(out.surface());
+    cairo_set_source_rgb(cr, 0.2, 0.06, 0.3);
+    cairo_paint(cr);
+    for (size_t l = 0; l < text.size(); ++l) {
+        int pen = 20, top = 20 + int(l) * font.lineHeight;
+        for (char32_t cp : text[l]) {
+            auto it = font.glyphs.find(cp);
+            if (it == font.glyphs.end()) continue;
+            const Placed& g = it->second;
+            if (g.width > 0) {
+                cairo_save(cr);
+                cairo_rectangle(cr, pen + g.xoffset, top + g.yoffset, g.width, g.height);
+                cairo_clip(cr);
+                cairo_set_source_surface(cr, font.page.surface(), pen + g.xoffset - g.x,
+                                         top + g.yoffset - g.y);
+                cairo_paint(cr);
+                cairo_restore(cr);
+            }
+            pen += g.xadvance;
+        }
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(out.surface());
+    return out;
 }
 
 }  // namespace art

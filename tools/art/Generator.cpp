@@ -208,6 +208,16 @@ void Generator::run() {
                          throw std::runtime_error(fp->sourceFile + " lacks glyphs of the font's set");
                      result.page.writePng((out / (stem + ".png")).string());
                      writeText(out / (stem + ".fnt"), result.fnt);
+                     if (rp->ratio == 1.0 && !options_.sheetDir.empty()) {
+                         const std::vector<std::string> lines = {
+                             "Brightmoss  Level 12  12,345  3/10  29:59  0.99 USD",
+                             "FANTASTIC! TERRIFIC! SHUFFLE! LEGEND! x3 +5 5/5",
+                             "¡Hola! ¿Qué tal? Ärger Öl Über façade naïve œuvre l’été",
+                             "ÀÁÉÖÚÜ àáâãäçèéêíóôõöùü ñß «quoted» “curly” …"};
+                         FontBaker::sample(result, lines)
+                             .writePng(
+                                 (fs::path(options_.sheetDir) / ("font-" + fp->face + ".png")).string());
+                     }
                  }});
         }
     }

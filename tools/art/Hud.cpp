@@ -720,7 +720,8 @@ void coins(cairo_t* cr, const Frame& f) {
     static const int counts[] = {1, 3, 5, 8, 12};
     const int n = counts[f.variant];
     const int widest = std::min(n, 5);
-    const double r = n == 1 ? f.width * 0.36 : std::min(f.width * 0.17, f.width * 0.9 / (1.25 * widest + 0.75));
+    const double r =
+        n == 1 ? f.width * 0.36 : std::min(f.width * 0.17, f.width * 0.9 / (1.25 * widest + 0.75));
     for (int i = 0; i < n; ++i) {
         int row = i < 5 ? 0 : i < 9 ? 1 : 2;
         int inRow = row == 0 ? std::min(n, 5) : row == 1 ? std::min(n - 5, 4) : n - 9;
