@@ -310,31 +310,55 @@ void breakCoal(cairo_t* cr, const Frame& f) {
     }
 }
 
+namespace {
+
+// The still fire of a level, drawn centred in an effect frame, scaled about its base.
+void fireStill(cairo_t* cr, const Frame& f, int level, double scaleX, double scaleY, double alpha) {
+    if (alpha <= 0 || scaleY <= 0) return;
+    const double base = f.cy() + 58 - 14;
+    cairo_save(cr);
+    cairo_translate(cr, f.cx(), base);
+    cairo_scale(cr, scaleX, scaleY);
+    cairo_translate(cr, -58, -(58 + 58 - 14));
+    cairo_push_group(cr);
+    fire(cr, Frame{116, 116, 0, 1, level});
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+}
+
+}  // namespace
+
 void fireAppear(cairo_t* cr, const Frame& f) {
+    // Level 1: a spark flares up into the red fire. Level 2: the red fire burns up into the blue one.
+    const double t = f.t();
     const bool blue = f.variant == 2;
-    const Rgb outer = blue ? hex(0x2E7CFF) : hex(0xFF4A12);
-    const Rgb inner = blue ? hex(0xC8F4FF) : hex(0xFFE45A);
-    const double t = f.t(), base = f.height - 26;
-    const double h = 110 * easeOutBack(window(t, 0, 0.8));
-    glow(cr, f.cx(), base - 30, 60, outer, pulse(t, 0, 0.3, 1));
-    piece::flame(cr, f.cx(), base, 50 + 20 * (1 - t), h, t * 2, outer, inner, 1);
-    for (int i = 0; i < 6; ++i) {
-        double x = f.cx() - 40 + 80 * rnd(i, 1), y = base - easeOut(t) * (50 + 50 * rnd(i, 2));
-        circle(cr, x, y, 3 * (1 - t) + 0.5);
-        source(cr, inner, 1 - t);
+    const Rgb flare = blue ? hex(0x7AB8FF) : hex(0xFFB040);
+    const double grow = easeOutBack(window(t, 0.05, 0.75));
+    glow(cr, f.cx(), f.cy() + 10, 70, flare, 0.8 * pulse(t, 0, 0.25, 1));
+    if (blue) fireStill(cr, f, 1, 1 + 0.15 * t, 1 + 0.3 * t, 1 - window(t, 0.2, 0.7));
+    fireStill(cr, f, f.variant, 0.6 + 0.4 * grow, grow, window(t, blue ? 0.15 : 0, 0.5));
+    for (int i = 0; i < 8; ++i) {
+        double x = f.cx() - 40 + 80 * rnd(i, 1), y = f.cy() + 40 - easeOut(t) * (50 + 50 * rnd(i, 2));
+        circle(cr, x, y, 3 * (1 - t) + 0.8);
+        source(cr, lighter(flare, 0.5), 1 - t);
         cairo_fill(cr);
     }
 }
 
 void fireDisappear(cairo_t* cr, const Frame& f) {
+    // Level 1: the red fire sinks and steams away. Level 2: the blue fire cools back to red.
+    const double t = f.t();
     const bool blue = f.variant == 2;
-    const Rgb outer = blue ? hex(0x2E7CFF) : hex(0xFF4A12);
-    const Rgb inner = blue ? hex(0xC8F4FF) : hex(0xFFE45A);
-    const double t = f.t(), base = f.height - 26;
-    piece::flame(cr, f.cx(), base, 56 * (1 - t * 0.5), 90 * (1 - easeIn(t)), t * 2, outer, inner, 1 - t);
-    // Steam puffs rise as the flame goes out.
+    const double sink = easeIn(window(t, 0, 0.8));
+    if (blue) {
+        fireStill(cr, f, 2, 1 - 0.2 * sink, 1 - 0.6 * sink, 1 - window(t, 0.1, 0.7));
+        fireStill(cr, f, 1, 1, window(t, 0.3, 0.9), window(t, 0.3, 0.8));
+    } else {
+        fireStill(cr, f, 1, 1 - 0.3 * sink, 1 - sink, 1 - window(t, 0.5, 1));
+    }
     for (int i = 0; i < 5; ++i) {
-        double x = f.cx() - 30 + 15 * i, y = base - 20 - 70 * easeOut(t) * (0.6 + 0.4 * rnd(i, 4));
+        double x = f.cx() - 30 + 15 * i, y = f.cy() + 20 - 70 * easeOut(t) * (0.6 + 0.4 * rnd(i, 4));
         glow(cr, x, y, 14 + 18 * t, hex(0xE8E8F0), 0.7 * pulse(t, 0, 0.35, 1));
     }
 }
@@ -534,18 +558,27 @@ void lightningAppear(cairo_t* cr, const Frame& f) {
 }
 
 void lightningDisappear(cairo_t* cr, const Frame& f) {
+    // Level 1 bursts and fades; level 2 sheds its outer charge and settles into level 1.
     const double t = f.t();
-    cairo_save(cr);
-    cairo_translate(cr, f.cx(), f.cy());
-    cairo_scale(cr, 1 + 0.4 * t, 1 + 0.4 * t);
-    cairo_translate(cr, -f.cx(), -f.cy());
-    cairo_push_group(cr);
-    lightning(cr, f);
-    cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, 1 - easeIn(t));
-    cairo_restore(cr);
+    auto field = [&](int level, double scale, double alpha) {
+        cairo_save(cr);
+        cairo_translate(cr, f.cx(), f.cy());
+        cairo_scale(cr, scale, scale);
+        cairo_translate(cr, -f.cx(), -f.cy());
+        cairo_push_group(cr);
+        lightning(cr, Frame{f.width, f.height, 0, 1, level});
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, alpha);
+        cairo_restore(cr);
+    };
+    if (f.variant == 2) {
+        field(1, 0.8 + 0.2 * easeOut(t), window(t, 0.2, 0.8));
+        field(2, 1 + 0.15 * t, 1 - easeIn(window(t, 0, 0.8)));
+    } else {
+        field(1, 1 + 0.18 * t, 1 - easeIn(t));
+    }
     for (int i = 0; i < 6; ++i) {
-        double a = 2 * pi * i / 6 + 0.3, d = 30 + 30 * easeOut(t);
+        double a = 2 * pi * i / 6 + 0.3, d = 30 + 24 * easeOut(t);
         sparkle(cr, f.cx() + std::cos(a) * d, f.cy() + std::sin(a) * d, 7 * (1 - t) + 1, hex(0xDFF8FF),
                 1 - t);
     }

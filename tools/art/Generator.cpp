@@ -78,6 +78,26 @@ double seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// The maps end to end as the map screen lays them (each overlapping the one before by a pixel),
+// four to a row, so that seams and paths can be looked over.
+void writeMapStrip(const std::map<std::string, std::vector<Raster>>& thumbs, const fs::path& file) {
+    std::vector<const Raster*> maps;
+    for (int m = 1; m <= 13; ++m) {
+        auto it = thumbs.find(m == 13 ? std::string("map-soon") : "map-" + std::to_string(m));
+        if (it == thumbs.end()) return;
+        maps.push_back(&it->second.front());
+    }
+    const int w = maps[0]->width() - 1, h = maps[0]->height();
+    Raster strip(4 * w + 1, 4 * (h + 8));
+    cairo_t* cr = cairo_create(strip.surface());
+    for (size_t i = 0; i < maps.size(); ++i) {
+        cairo_set_source_surface(cr, maps[i]->surface(), double(i % 4) * w, double(i / 4) * (h + 8));
+        cairo_paint(cr);
+    }
+    cairo_destroy(cr);
+    strip.writePng(file.string());
+}
+
 }  // namespace
 
 Generator::Generator(GeneratorOptions options) : options_(std::move(options)) {}
@@ -274,8 +294,9 @@ void Generator::run() {
                              for (const ImageEntry& img : Catalog::images())
                                  if (auto it = imageThumbs.find(img.name); it != imageThumbs.end())
                                      cells.push_back({img.name, &it->second.front()});
-                             Raster sheet = ContactSheet::make("pictures (quarter size)", cells, 480);
+                             Raster sheet = ContactSheet::make("pictures (quarter size)", cells, 360);
                              sheet.writePng((fs::path(options_.sheetDir) / "pictures.png").string());
+                             writeMapStrip(imageThumbs, fs::path(options_.sheetDir) / "maps.png");
                          }});
     }
     runParallel(tasks, options_.threads);

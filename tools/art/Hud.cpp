@@ -324,6 +324,17 @@ void plate(cairo_t* cr, const Frame& f) {
     const PlateLook& look = plateLooks[f.variant];
     const double w = f.width, h = f.height;
     const double r = std::min(w, h) * look.radius;
+    switch (f.variant) {
+        case PlBannerSmall:
+        case PlBannerBig:
+        case PlBarH:
+        case PlBarV:
+        case PlDialogFrame:
+            piece::ornatePanel(cr, 2, 2, w - 4, h - 4, std::max(r, 28.0), 700 + unsigned(f.variant));
+            return;
+        default:
+            break;
+    }
     if (f.variant == PlTagGreen || f.variant == PlTagRed) {
         // A rosette tag: a scalloped badge.
         polygon(cr, starPoints(f.cx(), f.cy(), w * 0.48, w * 0.42, 16, 0));
@@ -380,15 +391,10 @@ void plate(cairo_t* cr, const Frame& f) {
             // Only the middle 40 % stretches, so the coin stays in the left 30 %.
             piece::coin(cr, h * 0.5, h * 0.5, h * 0.32);
             break;
-        case PlBannerSmall:
-        case PlBannerBig:
-        case PlBarH:
-        case PlBarV:
-        case PlDialogFrame:
-            mossTrim(cr, r * 0.6, look.inset, w - r * 1.2, 7 + f.variant);
-            for (double x : {look.inset + 14, w - look.inset - 14})
-                for (double y : {look.inset + 14, h - look.inset - 14})
-                    sparkle(cr, x, y, 9, hex(0xFFE9A0), 0.9);
+        case PlObjective:
+        case PlObjectiveLose:
+        case PlItemBg:
+            mossTrim(cr, w * 0.25, look.inset, w * 0.5, 7 + f.variant);
             break;
         default:
             break;

@@ -1,6 +1,7 @@
 #include "tools/art/Painters.h"
 #include "tools/art/PieceArt.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace art::piece {
@@ -424,6 +425,67 @@ void energy(cairo_t* cr, double cx, double cy, double h) {
     cairo_set_line_width(cr, h * 0.02);
     cairo_stroke(cr);
     sparkle(cr, cx - h * 0.14, cy - h * 0.26, h * 0.12, {1, 1, 1}, 0.9);
+    cairo_restore(cr);
+}
+
+void ornatePanel(cairo_t* cr, double x, double y, double w, double h, double r, unsigned seed) {
+    const double rim = std::clamp(std::min(w, h) * 0.03, 5.0, 12.0);
+    cairo_save(cr);
+    roundRect(cr, x, y + rim * 0.8, w, h - rim * 0.8, r);
+    source(cr, pal::cover, 0.5);
+    cairo_fill(cr);
+    roundRect(cr, x, y, w, h - rim * 0.8, r);
+    fillVertical(cr, y, hex(0xFFE68A), y + h, hex(0xB8680A));
+    cairo_new_path(cr);
+    roundRect(cr, x + rim * 0.45, y + rim * 0.45, w - rim * 0.9, h - rim * 1.7, r - rim * 0.45);
+    source(cr, hex(0xFFF6C8), 0.7);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    const double ix = x + rim, iy = y + rim, iw = w - 2 * rim, ih = h - 2 * rim - rim * 0.8;
+    const double ir = std::max(r - rim, 2.0);
+    roundRect(cr, ix, iy, iw, ih, ir);
+    fillVertical(cr, iy, hex(0x62288F), iy + ih, hex(0x2A0848));
+    cairo_save(cr);
+    cairo_clip(cr);
+    // A faint diamond lattice and a glow from the top.
+    const double cell = 46;
+    for (double d = -ih; d < iw + ih; d += cell) {
+        cairo_move_to(cr, ix + d, iy);
+        cairo_line_to(cr, ix + d + ih, iy + ih);
+        cairo_move_to(cr, ix + d, iy + ih);
+        cairo_line_to(cr, ix + d + ih, iy);
+    }
+    source(cr, hex(0xC8A0FF), 0.06);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    glow(cr, ix + iw / 2, iy, std::max(iw, ih) * 0.6, hex(0xB070F0), 0.35);
+    cairo_restore(cr);
+    roundRect(cr, ix + 6, iy + 6, iw - 12, ih - 12, std::max(ir - 6, 2.0));
+    source(cr, hex(0xD8B8FF), 0.22);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    // Moss along the top edge.
+    const double mossW = w - 2 * r;
+    for (int i = 0; i < int(mossW / 16); ++i) {
+        double px = x + r + mossW * rnd(seed, i), pr = 5 + 8 * rnd(seed, i, 1) * std::min(1.0, h / 200);
+        ellipse(cr, px, y + rim * 0.6 + 2 * rnd(seed, i, 2), pr * 1.5, pr);
+        source(cr, mix(hex(0x2E7D3A), hex(0x9CFF6A), rnd(seed, i, 3)));
+        cairo_fill(cr);
+    }
+    for (int i = 0; i < int(mossW / 90) + 1; ++i)
+        glow(cr, x + r + mossW * rnd(seed, i, 4), y + rim, 16, hex(0xD8FFA0), 0.7);
+    // Corner crystals.
+    const double k = std::clamp(std::min(w, h) * 0.035, 6.0, 14.0);
+    for (int i = 0; i < 4; ++i) {
+        double cx = i % 2 ? x + w - r * 0.45 : x + r * 0.45,
+               cy = i < 2 ? y + r * 0.45 : y + h - rim * 0.8 - r * 0.45;
+        glow(cr, cx, cy, k * 2.4, hex(0xFFE08A), 0.55);
+        polygon(cr, regular(cx, cy, k, 4, 0));
+        fillVertical(cr, cy - k, hex(0xFFFFFF), cy + k, hex(0xF28B99));
+        source(cr, hex(0x7A1E50), 0.8);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    }
     cairo_restore(cr);
 }
 

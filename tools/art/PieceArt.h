@@ -26,5 +26,8 @@ void flame(cairo_t* cr, double cx, double baseY, double w, double h, double phas
            draw::Rgb inner, double alpha);
 void coin(cairo_t* cr, double cx, double cy, double r);
 void energy(cairo_t* cr, double cx, double cy, double h);
+// The game's framed panel: a gold rim, a deep purple body with a faint lattice, moss along the top
+// edge and small crystals in the corners.
+void ornatePanel(cairo_t* cr, double x, double y, double w, double h, double r, unsigned seed);
 
 }  // namespace art::piece

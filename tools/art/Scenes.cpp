@@ -35,49 +35,6 @@ void band(cairo_t* cr, double w, double y, double h) {
     cairo_pattern_destroy(p);
 }
 
-void ornatePanel(cairo_t* cr, double x, double y, double w, double h, double r) {
-    roundRect(cr, x, y + 8, w, h - 8, r);
-    source(cr, pal::cover, 0.5);
-    cairo_fill(cr);
-    roundRect(cr, x, y, w, h - 8, r);
-    fillVertical(cr, y, hex(0xFFE27A), y + h, hex(0xB86A08));
-    cairo_new_path(cr);
-    roundRect(cr, x + 10, y + 10, w - 20, h - 28, r - 8);
-    fillVertical(cr, y, hex(0x5A2488), y + h, hex(0x2E0A4E));
-    cairo_new_path(cr);
-    roundRect(cr, x + 22, y + 22, w - 44, h - 52, r - 16);
-    source(cr, hex(0xB58AE0), 0.35);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    // A soft inner light near the top.
-    cairo_save(cr);
-    roundRect(cr, x + 10, y + 10, w - 20, h - 28, r - 8);
-    cairo_clip(cr);
-    glow(cr, x + w / 2, y + h * 0.08, w * 0.6, hex(0x9A5AD8), 0.45);
-    cairo_restore(cr);
-}
-
-void cornerCrystals(cairo_t* cr, double x, double y, double w, double h) {
-    for (int i = 0; i < 4; ++i) {
-        double cx = i % 2 ? x + w - 18 : x + 18, cy = i < 2 ? y + 18 : y + h - 26;
-        glow(cr, cx, cy, 30, hex(0xFFE08A), 0.6);
-        polygon(cr, regular(cx, cy, 13, 4, 0));
-        fillVertical(cr, cy - 13, hex(0xFFFFFF), cy + 13, hex(0xF28B99));
-        cairo_new_path(cr);
-    }
-}
-
-void mossRim(cairo_t* cr, double x, double y, double w, unsigned seed) {
-    for (int i = 0; i < int(w / 18); ++i) {
-        double px = x + w * rnd(seed, i), r = 6 + 9 * rnd(seed, i, 1);
-        ellipse(cr, px, y + 3 * rnd(seed, i, 2), r * 1.5, r);
-        source(cr, mix(hex(0x2E7D3A), hex(0x9CFF6A), rnd(seed, i, 3)));
-        cairo_fill(cr);
-    }
-    for (int i = 0; i < int(w / 80); ++i)
-        glow(cr, x + w * rnd(seed, i, 4), y, 14, hex(0xD8FFA0), 0.7);
-}
-
 }  // namespace
 
 void loadingBg(cairo_t* cr, const Frame& f) {
@@ -115,8 +72,7 @@ void startBg(cairo_t* cr, const Frame& f) {
 
 void dialogBg(cairo_t* cr, const Frame& f) {
     const double w = f.width, h = f.height;
-    ornatePanel(cr, 6, 40, w - 12, h - 46, 48);
-    mossRim(cr, 50, 46, w - 100, 300 + f.variant);
+    piece::ornatePanel(cr, 6, 40, w - 12, h - 46, 56, 300 + f.variant);
     // The title plaque at the top edge, 0.6 of the width.
     const double tw = w * 0.62, th = h * 0.1, ty = h * 0.05 - th / 2 + 4;
     roundRect(cr, (w - tw) / 2, ty, tw, th, th / 2);
@@ -126,12 +82,13 @@ void dialogBg(cairo_t* cr, const Frame& f) {
     roundRect(cr, (w - tw) / 2 + 6, ty + 6, tw - 12, th - 12, th / 2 - 6);
     fillVertical(cr, ty, hex(0x3A0E5A), ty + th, hex(0x24063A));
     cairo_new_path(cr);
-    cornerCrystals(cr, 6, 40, w - 12, h - 46);
+    sparkle(cr, (w - tw) / 2 + 8, ty + th / 2, 14, {1, 1, 1}, 0.9);
+    sparkle(cr, (w + tw) / 2 - 8, ty + th / 2, 14, {1, 1, 1}, 0.9);
 }
 
 void dialogBoard(cairo_t* cr, const Frame& f) {
     const double w = f.width, h = f.height;
-    ornatePanel(cr, 4, 4, w - 8, h - 8, 36);
+    piece::ornatePanel(cr, 4, 4, w - 8, h - 8, 40, 400 + f.variant);
     // The row window is a darker well.
     const bool portrait = f.variant == 1;
     const double x0 = w * (portrait ? 0.05 : 0.27), y0 = h * (portrait ? 0.25 : 0.17);
@@ -139,12 +96,11 @@ void dialogBoard(cairo_t* cr, const Frame& f) {
     roundRect(cr, x0 - 6, y0 - 6, ww + 12, wh + 12, 18);
     source(cr, hex(0x1E0634), 0.6);
     cairo_fill(cr);
-    mossRim(cr, 40, 10, w - 80, 400 + f.variant);
 }
 
 void firstDayOffer(cairo_t* cr, const Frame& f) {
     const double w = f.width, h = f.height;
-    ornatePanel(cr, 4, 4, w - 8, h - 8, 40);
+    piece::ornatePanel(cr, 4, 4, w - 8, h - 8, 40, 500);
     for (int i = 0; i < 5; ++i)
         piece::coin(cr, w * 0.2 + i * 34, h * 0.62 - (i % 2) * 20, 40);
     piece::gem(cr, 8, w * 0.72, h * 0.5, 70);
