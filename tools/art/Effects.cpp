@@ -217,7 +217,26 @@ void colourNode(cairo_t* cr, const Frame& f) {
 }
 
 void colourBlast(cairo_t* cr, const Frame& f) {
-    blast(cr, f.cx(), f.cy(), f.t(), {{1, 1, 1}, hex(0xE28CFF), hex(0x5A8CFF), 76, 14, 41});
+    // Energy gathers on the victim for a moment and bursts with its sound (frame 4); the blast burns on
+    // until the beam lets go at frame 14.
+    const double burstAt = 3.0 / f.count;
+    const double t = f.t(), cx = f.cx(), cy = f.cy();
+    if (t < burstAt) {
+        const double k = t / burstAt;
+        glow(cr, cx, cy, 20 + 36 * easeIn(k), hex(0xE8C8FF), 0.5 + 0.5 * k);
+        for (int i = 0; i < 10; ++i) {
+            double a = 2 * pi * i / 10 + k * 3;
+            double d = 70 * (1 - std::fmod(k * 2 + rnd(i, 5), 1.0));
+            sparkle(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, 4 + 4 * k,
+                    lighter(jewelColour(1 + i % 8), 0.4), 0.9);
+        }
+        circle(cr, cx, cy, 14 + 10 * std::sin(k * pi * 6));
+        source(cr, {1, 1, 1}, 0.5 + 0.4 * k);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        return;
+    }
+    blast(cr, cx, cy, (t - burstAt) / (1 - burstAt), {{1, 1, 1}, hex(0xE28CFF), hex(0x5A8CFF), 76, 14, 41});
 }
 
 void recolourNode(cairo_t* cr, const Frame& f) {
@@ -376,8 +395,14 @@ void fullBoard(cairo_t* cr, const Frame& f) {
         cairo_line_to(cr, cx + std::cos(a - 0.05) * len, cy + std::sin(a - 0.05) * len);
         cairo_line_to(cr, cx + std::cos(a + 0.05) * len, cy + std::sin(a + 0.05) * len);
         cairo_close_path(cr);
-        source(cr, i % 2 ? hex(0xFFF4C0) : hex(0xF8D0FF), 0.7 * fade);
+        // Each ray burns white at the core and fades towards its tip.
+        cairo_pattern_t* ray = cairo_pattern_create_radial(cx, cy, 0, cx, cy, std::max(len, 1.0));
+        stop(ray, 0, {1, 1, 1}, 0.95 * fade);
+        stop(ray, 0.5, i % 2 ? hex(0xFFE9A0) : hex(0xF0B8FF), 0.7 * fade);
+        stop(ray, 1, i % 2 ? hex(0xFFC819) : hex(0xC070FF), 0);
+        cairo_set_source(cr, ray);
         cairo_fill(cr);
+        cairo_pattern_destroy(ray);
     }
     for (int c = 1; c <= 8; ++c) {
         double k = window(t, 0.05 * c, 0.45 + 0.06 * c);
@@ -387,7 +412,7 @@ void fullBoard(cairo_t* cr, const Frame& f) {
         cairo_set_line_width(cr, 18 * (1 - k) + 2);
         cairo_stroke(cr);
     }
-    glow(cr, cx, cy, 120, {1, 1, 1}, pulse(t, 0, 0.1, 0.4));
+    glow(cr, cx, cy, 120 + 60 * easeOut(t), {1, 1, 1}, 0.35 * fade + pulse(t, 0, 0.1, 0.4));
     for (int i = 0; i < 30; ++i) {
         double a = 2 * pi * rnd(i, 70), d = 40 + 230 * easeOut(t) * (0.5 + 0.5 * rnd(i, 71));
         sparkle(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, 10 + 10 * rnd(i, 72), {1, 1, 1}, fade);

@@ -52,11 +52,13 @@ void startBg(cairo_t* cr, const Frame& f) {
     scene::landscape(cr, 4, w, h);
     vignette(cr, w, h, 0.5);
     scene::logo(cr, w / 2, h * (portrait ? 0.26 : 0.3), portrait ? 150 : 210);
-    // Jewels float around the title.
+    // Jewels float in two arcs beside the title, clear of its letters.
     for (int c = 1; c <= 8; ++c) {
-        double a = 2 * pi * c / 8 + 0.2;
-        double x = w / 2 + std::cos(a) * (portrait ? 420 : 760),
-               y = h * (portrait ? 0.3 : 0.33) + std::sin(a) * 200;
+        const int side = c % 2, k = (c - 1) / 2;
+        // Landscape: arcs left and right of the title; portrait: arcs above and below it.
+        const double a = (portrait ? pi / 2 : 0) + (side ? 0 : pi) + (side ? 1 : -1) * (-0.75 + 0.5 * k);
+        const double rx = portrait ? 460 : 820, ry = portrait ? 230 : 250;
+        double x = w / 2 + std::cos(a) * rx, y = h * (portrait ? 0.27 : 0.31) + std::sin(a) * ry;
         glow(cr, x, y, 80, jewelColour(c), 0.35);
         piece::gem(cr, c, x, y, 46);
     }
