@@ -186,8 +186,9 @@ void addHuds(std::vector<SpriteEntry>& out) {
         {"level-node-stars-3", 120, 48, nodeStars, 3},
         {"map-player-icon-bg", 140, 140, mapIconFrame, 0},
         {"map-friend-icon-bg", 140, 140, mapIconFrame, 1},
-        {"bar-energy-bg", 372, 112, plate, PlEnergyBar},
-        {"bar-gold-bg", 372, 112, plate, PlGoldBar},
+        // The HUD fits its controls to the energy tab: 371 x 216 draws at scale 1 on 1920 x 1080.
+        {"bar-energy-bg", 371, 216, plate, PlEnergyBar},
+        {"bar-gold-bg", 371, 120, plate, PlGoldBar},
         {"bar-plus-button", 64, 64, iconButton, IcPlus},
         {"button-option", 120, 120, iconButton, IcOption},
         {"option-tab-bg-short", 460, 128, plate, PlOptionTab},

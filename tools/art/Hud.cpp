@@ -318,6 +318,24 @@ void mossTrim(cairo_t* cr, double x, double y, double w, uint32_t seed) {
         glow(cr, x + w * rnd(seed, i, 4), y, 10, hex(0xC8FF9A), 0.6);
 }
 
+// A rounded plate: rim, body gradient and a faint top shine.
+void plateBody(cairo_t* cr, const Frame& f, const PlateLook& look) {
+    const double w = f.width, h = f.height;
+    const double r = std::min(w, h) * look.radius;
+    roundRect(cr, 1, 1, w - 2, h - 2, r);
+    shadowPath(cr, 0, 3, 0.35);
+    source(cr, look.rim);
+    cairo_fill(cr);
+    roundRect(cr, look.inset, look.inset, w - 2 * look.inset, h - 2 * look.inset,
+              std::max(r - look.inset, 2.0));
+    fillVertical(cr, look.inset, look.top, h - look.inset, look.bottom);
+    cairo_new_path(cr);
+    roundRect(cr, look.inset + 4, look.inset + 2, w - 2 * look.inset - 8, (h - 2 * look.inset) * 0.35,
+              std::max(r - look.inset - 4, 2.0));
+    source(cr, {1, 1, 1}, 0.1);
+    cairo_fill(cr);
+}
+
 }  // namespace
 
 void plate(cairo_t* cr, const Frame& f) {
@@ -325,6 +343,24 @@ void plate(cairo_t* cr, const Frame& f) {
     const double w = f.width, h = f.height;
     const double r = std::min(w, h) * look.radius;
     switch (f.variant) {
+        case PlEnergyBar: {
+            // The timer label sits in a cap above the bar (at -0.365 of the height); the amount sits
+            // slightly below the centre, beside the energy crystal.
+            roundRect(cr, w * 0.22, h * 0.04, w * 0.56, h * 0.34, h * 0.12);
+            shadowPath(cr, 0, 3, 0.35);
+            source(cr, look.rim);
+            cairo_fill(cr);
+            roundRect(cr, w * 0.22 + 4, h * 0.04 + 4, w * 0.56 - 8, h * 0.34 - 8, h * 0.12 - 4);
+            fillVertical(cr, h * 0.04, hex(0x3A0E5A), h * 0.38, hex(0x24063A));
+            cairo_new_path(cr);
+            const Frame bar{w, h * 0.62, 0, 1, PlEnergyBar};
+            cairo_save(cr);
+            cairo_translate(cr, 0, h * 0.36);
+            plateBody(cr, bar, look);
+            piece::energy(cr, bar.height * 0.5, bar.height * 0.5, bar.height * 0.85);
+            cairo_restore(cr);
+            return;
+        }
         case PlBannerSmall:
         case PlBannerBig:
         case PlBarH:
@@ -369,24 +405,8 @@ void plate(cairo_t* cr, const Frame& f) {
         }
         return;
     }
-    roundRect(cr, 1, 1, w - 2, h - 2, r);
-    shadowPath(cr, 0, 3, 0.35);
-    source(cr, look.rim);
-    cairo_fill(cr);
-    roundRect(cr, look.inset, look.inset, w - 2 * look.inset, h - 2 * look.inset,
-              std::max(r - look.inset, 2.0));
-    fillVertical(cr, look.inset, look.top, h - look.inset, look.bottom);
-    cairo_new_path(cr);
-    // A faint top shine on every plate.
-    roundRect(cr, look.inset + 4, look.inset + 2, w - 2 * look.inset - 8, (h - 2 * look.inset) * 0.35,
-              std::max(r - look.inset - 4, 2.0));
-    source(cr, {1, 1, 1}, 0.1);
-    cairo_fill(cr);
+    plateBody(cr, f, look);
     switch (f.variant) {
-        case PlEnergyBar:
-            // The energy symbol sits at the left end; the amount and timer are drawn by the code.
-            piece::energy(cr, h * 0.5, h * 0.5, h * 0.8);
-            break;
         case PlGoldBar:
             // Only the middle 40 % stretches, so the coin stays in the left 30 %.
             piece::coin(cr, h * 0.5, h * 0.5, h * 0.32);
