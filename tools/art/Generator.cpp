@@ -1,6 +1,7 @@
 #include "tools/art/Generator.h"
 
 #include "tools/art/AtlasPacker.h"
+#include "tools/art/BoardPreview.h"
 #include "tools/art/Catalog.h"
 #include "tools/art/ContactSheet.h"
 #include "tools/art/Draw.h"
@@ -297,6 +298,23 @@ void Generator::run() {
                              Raster sheet = ContactSheet::make("pictures (quarter size)", cells, 360);
                              sheet.writePng((fs::path(options_.sheetDir) / "pictures.png").string());
                              writeMapStrip(imageThumbs, fs::path(options_.sheetDir) / "maps.png");
+                         }});
+    }
+    if (!options_.sheetDir.empty() && options_.only.empty()) {
+        tasks.push_back({1, [&] {
+                             std::map<std::string, const Raster*> byName;
+                             for (auto& [key, list] : rendered) {
+                                 if (key.second != 0) continue;
+                                 for (const Rendered& item : list) {
+                                     std::vector<std::string> names = Catalog::frameNames(*item.entry);
+                                     for (size_t f = 0; f < names.size(); ++f)
+                                         byName[names[f]] = &item.frames[f];
+                                 }
+                             }
+                             BoardPreview::make([&](const std::string& n) {
+                                 auto it = byName.find(n);
+                                 return it == byName.end() ? nullptr : it->second;
+                             }).writePng((fs::path(options_.sheetDir) / "board-preview.png").string());
                          }});
     }
     runParallel(tasks, options_.threads);
