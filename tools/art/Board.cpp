@@ -325,22 +325,27 @@ void auraAppear(cairo_t* cr, const Frame& f) {
 
 void ward(cairo_t* cr, const Frame& f) {
     const double w = f.width, h = f.height;
-    // An arch of moss-covered stone with a glowing rune: where pieces enter.
-    roundRect(cr, 4, 6, w - 8, h - 12, (h - 12) / 2);
-    fillVertical(cr, 6, hex(0x8F7FA8), h - 6, hex(0x443458));
+    // A mossy stone lintel over the entry side, its runes pointing into the cell below.
+    roundRect(cr, 3, 5, w - 6, h - 10, (h - 10) / 2);
+    shadowPath(cr, 0, 3, 0.45);
+    fillVertical(cr, 5, hex(0xA898C0), h - 5, hex(0x3E2E52));
     source(cr, hex(0x1E1228));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
+    roundRect(cr, 10, 10, w - 20, h - 20, (h - 20) / 2);
+    source(cr, hex(0x241436), 0.75);
+    cairo_fill(cr);
     for (int i = 0; i < 3; ++i) {
-        double x = w * (0.3 + 0.2 * i);
-        polygon(cr, {{x - 7, h / 2 + 4}, {x + 7, h / 2 + 4}, {x, h / 2 - 6}});
-        source(cr, hex(0xB8FF8A));
+        double x = w * (0.3 + 0.2 * i), y = h / 2;
+        glow(cr, x, y, 12, hex(0xB8FF8A), 0.6);
+        polygon(cr, {{x - 7, y - 5}, {x + 7, y - 5}, {x, y + 6}});
+        source(cr, hex(0xDFFFB8));
         cairo_fill(cr);
-        glow(cr, x, h / 2, 10, hex(0xB8FF8A), 0.5);
     }
-    ellipse(cr, w * 0.18, h * 0.3, 10, 5);
-    ellipse(cr, w * 0.84, h * 0.68, 8, 4);
-    source(cr, hex(0x6BCB5A), 0.9);
+    ellipse(cr, w * 0.14, h * 0.26, 11, 5);
+    ellipse(cr, w * 0.86, h * 0.3, 9, 4);
+    ellipse(cr, w * 0.5, h * 0.14, 14, 4);
+    source(cr, hex(0x6BCB5A), 0.95);
     cairo_fill(cr);
 }
 

@@ -103,7 +103,7 @@ void addEffects(std::vector<SpriteEntry>& out) {
     out.push_back(anim("fires", "fire-disappear-2-", 3, 12, 140, 140, fireDisappear, 2));
 
     // The main blast's frames carry no hyphen before the digits, so its prefix takes only its own.
-    out.push_back(anim("fsb", "full-screen-bomb", 23, 24, 544, 544, fullBoard));
+    out.push_back(anim("fsb", "full-screen-bomb", 23, 24, 508, 508, fullBoard));
     out.push_back(anim("fsb", "full-screen-bomb-", 5, 12, 128, 128, fullBoardBoom));
 
     out.push_back(anim("huds-effects-1", "earn-star-effect-", 29, 32, 160, 160, earnStar));

@@ -65,7 +65,8 @@ void shards(cairo_t* cr, double cx, double cy, double t, double reach, int count
     const double fade = 1 - window(t, 0.55, 1);
     for (int i = 0; i < count; ++i) {
         double a = 2 * pi * (i + rnd(seed, i)) / count;
-        double d = reach * k * (0.55 + 0.45 * rnd(seed, i, 1));
+        // Pieces start spread over the broken cover and fly outwards from where they were.
+        double d = reach * (0.18 + 0.3 * rnd(seed, i, 4)) + reach * 0.7 * k * (0.55 + 0.45 * rnd(seed, i, 1));
         double x = cx + std::cos(a) * d, y = cy + std::sin(a) * d + 0.35 * reach * t * t;
         double s = size * (0.6 + 0.6 * rnd(seed, i, 2)) * (1 - 0.4 * t);
         cairo_save(cr);
@@ -242,7 +243,7 @@ void colourBlast(cairo_t* cr, const Frame& f) {
 void recolourNode(cairo_t* cr, const Frame& f) {
     // Drawn white: the code tints it in the target colour. A paint blob that wobbles, then splats.
     const double t = f.t(), cx = f.cx(), cy = f.cy();
-    const double splat = window(t, 0.75, 1);
+    const double splat = window(t, 0.85, 1);  // the victim changes at frame 18
     const double r = 20 + 4 * std::sin(t * 2 * pi * 3) * (1 - splat);
     cairo_new_path(cr);
     for (int i = 0; i <= 24; ++i) {
@@ -386,6 +387,10 @@ void fullBoard(cairo_t* cr, const Frame& f) {
     // The biggest blast: rings of every colour, a white flash, a star of rays.
     const double t = f.t(), cx = f.cx(), cy = f.cy();
     const double fade = 1 - window(t, 0.7, 1);
+    // Drawn for a 544 px canvas and fitted to the catalogue's.
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, f.width / 544, f.height / 544);
+    cairo_translate(cr, -cx, -cy);
     glow(cr, cx, cy, 280 * easeOut(window(t, 0, 0.5)) + 20, hex(0xFFE9FF), 0.8 * fade);
     for (int i = 0; i < 16; ++i) {
         double a = 2 * pi * i / 16 + t * 0.6;
