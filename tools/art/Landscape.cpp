@@ -3,6 +3,7 @@
 #include "tools/art/Draw.h"
 #include "tools/art/PieceArt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -103,13 +104,24 @@ void crystal(cairo_t* cr, double x, double y, double s, Rgb c, double lean) {
 }
 
 void mossGlow(cairo_t* cr, double w, double h, double y0, Rgb c, uint32_t seed, int count) {
+    // Glowing moss tufts: a few rounded cushions lit from above, with a halo of the place's light.
     for (int i = 0; i < count; ++i) {
         double x = w * rnd(seed, i), y = y0 + (h - y0) * rnd(seed, i, 1);
-        double r = 8 + 22 * rnd(seed, i, 2);
-        glow(cr, x, y, r * 2.5, c, 0.25);
-        ellipse(cr, x, y, r * 1.3, r * 0.6);
-        source(cr, mix(hex(0x3FA85A), c, 0.5 * rnd(seed, i, 3)), 0.8);
-        cairo_fill(cr);
+        double r = (8 + 18 * rnd(seed, i, 2)) * (0.6 + 0.6 * (y - y0) / std::max(h - y0, 1.0));
+        glow(cr, x, y - r * 0.3, r * 2.6, c, 0.22);
+        for (int k = 0; k < 3; ++k) {
+            double px = x + (k - 1) * r * 0.8, py = y - (k == 1 ? r * 0.25 : 0),
+                   pr = r * (k == 1 ? 0.8 : 0.6);
+            ellipse(cr, px, py, pr * 1.3, pr * 0.75);
+            fillVertical(cr, py - pr, lighter(mix(hex(0x4FB85A), c, 0.35), 0.25), py + pr, hex(0x1E5A2A));
+            cairo_new_path(cr);
+        }
+        for (int k = 0; k < 3; ++k) {
+            circle(cr, x + (rnd(seed, i, 10 + k) - 0.5) * r * 2, y - r * 0.5 * rnd(seed, i, 20 + k),
+                   1.2 + r * 0.06);
+            source(cr, lighter(c, 0.6), 0.9);
+            cairo_fill(cr);
+        }
     }
 }
 
