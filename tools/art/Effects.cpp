@@ -55,6 +55,23 @@ void blast(cairo_t* cr, double cx, double cy, double t, const Blast& b) {
         cairo_set_line_width(cr, b.radius * 0.035 + 1);
         cairo_stroke(cr);
     }
+    // Magic smoke rolls outwards as the fire cools.
+    const double smoke = window(t, 0.35, 1);
+    if (smoke > 0 && smoke < 1)
+        for (int i = 0; i < 7; ++i) {
+            double a = 2 * pi * (i + rnd(b.seed, i, 8)) / 7;
+            double d = b.radius * (0.35 + 0.45 * easeOut(smoke));
+            glow(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, b.radius * (0.2 + 0.2 * smoke),
+                 mix(b.cool, hex(0x8A7AA0), 0.5), 0.35 * (1 - smoke));
+        }
+    // Glitter thrown out with the blast twinkles as it drifts.
+    for (int i = 0; i < b.sparks / 2; ++i) {
+        double a = 2 * pi * rnd(b.seed, i, 11);
+        double d = b.radius * (0.3 + 0.7 * easeOut(t) * (0.4 + 0.6 * rnd(b.seed, i, 12)));
+        double tw = 0.5 + 0.5 * std::sin(t * 40 + i * 1.7);
+        sparkle(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, b.radius * 0.07 * tw + 1, {1, 1, 1},
+                (1 - window(t, 0.6, 1)) * window(t, 0.1, 0.25));
+    }
     if (flash > 0) glow(cr, cx, cy, b.radius * 0.7, {1, 1, 1}, flash);
 }
 
@@ -101,6 +118,12 @@ void beam(cairo_t* cr, double w, double cy, double thickness, double head, doubl
         ellipse(cr, x, cy, 14, thickness * 0.22);
         source(cr, {1, 1, 1}, 0.5 * alpha);
         cairo_fill(cr);
+    }
+    // Sparkles ride the beam and fall behind it.
+    for (int i = 0; i < 12; ++i) {
+        double x = head + (w - head) * rnd(uint32_t(phase * 1000), i);
+        double y = cy + (rnd(uint32_t(phase * 1000), i, 1) - 0.5) * thickness * 0.8;
+        sparkle(cr, x, y, thickness * 0.12 + 2, {1, 1, 1}, alpha * 0.9);
     }
     // The head is a bright spear point.
     glow(cr, head + 10, cy, thickness * 0.9, colour, alpha);
