@@ -80,6 +80,18 @@ void shareArrow(cairo_t* cr, double cx, double cy, double s) {
 void button(cairo_t* cr, const Frame& f) {
     const Gloss& g = buttonGloss[f.variant];
     glossy(cr, 2, 2, f.width - 4, f.height - 4, (f.height - 4) / 2, g);
+    // A sprig of moss on the upper left shoulder and a glint on the right, clear of the caption.
+    const double h = f.height;
+    for (int i = 0; i < 3; ++i) {
+        cairo_save(cr);
+        cairo_translate(cr, h * (0.32 + 0.1 * i), h * 0.1 + 2);
+        cairo_rotate(cr, -0.5 + 0.45 * i);
+        ellipse(cr, 0, 0, h * 0.1, h * 0.045);
+        source(cr, i == 1 ? hex(0x9CFF6A) : hex(0x4FB85A));
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+    sparkle(cr, f.width - h * 0.42, h * 0.24, h * 0.1, {1, 1, 1}, 0.9);
     // Caption room stays plain; only the two icon buttons carry a picture.
     if (f.variant == BtnLike) thumb(cr, f.cx(), f.cy() - 3, f.height * 0.5);
     if (f.variant == BtnShare) shareArrow(cr, f.cx(), f.cy() - 3, f.height * 0.55);
