@@ -10,15 +10,18 @@ using namespace draw;
 
 namespace {
 
-constexpr double edge = 150;  // width over which a map fades into the shared seam strip
+constexpr double edge = 260;  // width over which a map fades into the shared seam strip
 
 void fadeEdges(cairo_t* cr, double w, double h) {
     for (int side = 0; side < 2; ++side) {
         cairo_push_group(cr);
         scene::seamStrip(cr, side ? w - edge : 0, edge, h);
         cairo_pattern_t* mask = cairo_pattern_create_linear(side ? w : 0, 0, side ? w - edge : edge, 0);
-        cairo_pattern_add_color_stop_rgba(mask, 0, 0, 0, 0, 1);
-        cairo_pattern_add_color_stop_rgba(mask, 1, 0, 0, 0, 0);
+        // Eased, so the landscape gives way gently rather than along a visible band.
+        for (int i = 0; i <= 8; ++i) {
+            double t = i / 8.0;
+            cairo_pattern_add_color_stop_rgba(mask, t, 0, 0, 0, (1 - t) * (1 - t) * (1 + 2 * t));
+        }
         cairo_pop_group_to_source(cr);
         cairo_mask(cr, mask);
         cairo_pattern_destroy(mask);
