@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -94,6 +95,35 @@ TEST_P(ArtAtlases, EverySubTextureHasVisiblePixels) {
                     visible = (row[x] >> 24) > 8;
             }
             EXPECT_TRUE(visible) << stem << " " << s.name << " is blank";
+        }
+        cairo_surface_destroy(page);
+    }
+}
+
+TEST_P(ArtAtlases, AnimationsMoveFromFrameToFrame) {
+    // Motion, not one picture repeated: no frame is a copy of the frame before it.
+    const art::Resolution& res = Catalog::resolutions()[GetParam()];
+    for (const art::AtlasEntry& atlas : Catalog::atlases()) {
+        const std::string stem = Catalog::atlasStem(atlas, res);
+        cairo_surface_t* page = cairo_image_surface_create_from_png(path(stem, ".png").c_str());
+        ASSERT_EQ(cairo_surface_status(page), CAIRO_STATUS_SUCCESS) << stem;
+        const unsigned char* data = cairo_image_surface_get_data(page);
+        const int stride = cairo_image_surface_get_stride(page);
+        std::map<std::string, arttest::SubTexture> subs;
+        for (const arttest::SubTexture& s : arttest::readAtlasXml(path(stem, ".xml")).subs)
+            subs[s.name] = s;
+        for (const art::SpriteEntry* e : Catalog::spritesOf(atlas.name)) {
+            if (e->kind != art::SpriteKind::Anim) continue;
+            std::vector<std::string> names = Catalog::frameNames(*e);
+            for (size_t f = 1; f < names.size(); ++f) {
+                const arttest::SubTexture& a = subs.at(names[f - 1]);
+                const arttest::SubTexture& b = subs.at(names[f]);
+                bool same = true;
+                for (int y = 0; y < a.height && same; ++y)
+                    same = std::memcmp(data + (a.y + y) * stride + a.x * 4,
+                                       data + (b.y + y) * stride + b.x * 4, size_t(a.width) * 4) == 0;
+                EXPECT_FALSE(same) << stem << ": " << names[f] << " repeats the frame before it";
+            }
         }
         cairo_surface_destroy(page);
     }

@@ -577,8 +577,9 @@ void unmatch(cairo_t* cr, const Frame& f) {
     // White so that the red tint shows: a ring that throbs twice.
     const double t = f.t();
     const double a = (0.35 + 0.65 * std::fabs(std::sin(t * 2 * pi))) * (1 - 0.8 * window(t, 0.8, 1));
+    // The ring also widens a little each frame, so the two throbs never repeat a picture.
     glow(cr, f.cx(), f.cy(), 34, {1, 1, 1}, 0.8 * a);
-    circle(cr, f.cx(), f.cy(), 26);
+    circle(cr, f.cx(), f.cy(), 24 + 6 * t);
     source(cr, {1, 1, 1}, a);
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
