@@ -125,52 +125,66 @@ void mossGlow(cairo_t* cr, double w, double h, double y0, Rgb c, uint32_t seed, 
     }
 }
 
-void features(cairo_t* cr, const Biome& b, int biome, double w, double h) {
+// Heights are authored for a horizon at 0.42 of the picture; gy moves land heights to the actual horizon,
+// sky moves sky heights, k and sk scale lengths on the land and in the sky.
+struct Heights {
+    double h, horizon;
+    double gy(double f) const { return h * (horizon + (1 - horizon) * (f - 0.42) / 0.58); }
+    double sky(double f) const { return h * f * horizon / 0.42; }
+    double k() const { return (1 - horizon) / 0.58; }
+    double sk() const { return std::max(0.6, horizon / 0.42); }
+};
+
+void features(cairo_t* cr, const Biome& b, int biome, double w, const Heights& at) {
     const uint32_t seed = uint32_t(biome) * 977u;
+    const double h = at.h;
     const double s = h / 1080.0;  // feature scale follows the height
+    const double k = at.k(), sk = at.sk();
+    auto gy = [&](double f) { return at.gy(f); };
+    auto sky = [&](double f) { return at.sky(f); };
     switch (b.feature) {
         case Feature::Meadow:
-            for (int i = 0; i < 14; ++i)
-                tree(cr, w * rnd(seed, i), h * (0.55 + 0.4 * rnd(seed, i, 1)),
-                     s * (90 + 60 * rnd(seed, i, 2)), hex(0x3FA85A), b.glow, false);
-            for (int i = 0; i < 90; ++i) {
-                double x = w * rnd(seed, i, 5), y = h * (0.6 + 0.4 * rnd(seed, i, 6));
+            for (int i = 0; i < int(14 * k); ++i)
+                tree(cr, w * rnd(seed, i), gy(0.55 + 0.4 * rnd(seed, i, 1)), s * (90 + 60 * rnd(seed, i, 2)),
+                     hex(0x3FA85A), b.glow, false);
+            for (int i = 0; i < int(90 * k); ++i) {
+                double x = w * rnd(seed, i, 5), y = gy(0.6 + 0.4 * rnd(seed, i, 6));
                 circle(cr, x, y, s * (3 + 3 * rnd(seed, i, 7)));
                 source(cr, i % 3 ? hex(0xFFE08A) : hex(0xF28B99));
                 cairo_fill(cr);
             }
             break;
         case Feature::Forest:
-            for (int i = 0; i < 40; ++i)
-                tree(cr, w * rnd(seed, i), h * (0.45 + 0.55 * rnd(seed, i, 1)),
+            for (int i = 0; i < int(40 * k); ++i)
+                tree(cr, w * rnd(seed, i), gy(0.45 + 0.55 * rnd(seed, i, 1)),
                      s * (140 + 120 * rnd(seed, i, 2)), mix(hex(0x1E5A3A), hex(0x2E7A4A), rnd(seed, i, 3)),
                      b.glow, true);
             break;
         case Feature::Lake: {
-            ellipse(cr, w * 0.5, h * 0.55, w * 0.27, h * 0.22);
-            fillRadial(cr, w * 0.47, h * 0.5, w * 0.3, hex(0xA8D8FF), hex(0x2A5AA8));
+            ellipse(cr, w * 0.5, gy(0.62), w * 0.27, h * 0.22 * k);
+            fillRadial(cr, w * 0.47, gy(0.57), w * 0.3, hex(0xA8D8FF), hex(0x2A5AA8));
             cairo_new_path(cr);
-            ellipse(cr, w * 0.5, h * 0.55, w * 0.27, h * 0.22);
+            ellipse(cr, w * 0.5, gy(0.62), w * 0.27, h * 0.22 * k);
             source(cr, hex(0xE0F4FF), 0.6);
             cairo_set_line_width(cr, 6 * s);
             cairo_stroke(cr);
-            circle(cr, w * 0.5, h * 0.2, h * 0.07);
+            circle(cr, w * 0.5, sky(0.2), h * 0.07 * sk);
             source(cr, hex(0xF4F8FF), 0.9);
             cairo_fill(cr);
-            ellipse(cr, w * 0.5, h * 0.55, h * 0.05, h * 0.02);
+            ellipse(cr, w * 0.5, gy(0.62), h * 0.05, h * 0.02 * k);
             source(cr, {1, 1, 1}, 0.5);
             cairo_fill(cr);
-            for (int i = 0; i < 10; ++i)
-                tree(cr, w * rnd(seed, i), h * (0.8 + 0.2 * rnd(seed, i, 1)), s * 110, hex(0x2A7A5A), b.glow,
+            for (int i = 0; i < int(10 * k); ++i)
+                tree(cr, w * rnd(seed, i), gy(0.8 + 0.2 * rnd(seed, i, 1)), s * 110, hex(0x2A7A5A), b.glow,
                      true);
             break;
         }
         case Feature::Crystals:
         case Feature::Cave:
-            for (int i = 0; i < 26; ++i) {
+            for (int i = 0; i < int(26 * k); ++i) {
                 Rgb c = b.feature == Feature::Cave ? (i % 2 ? hex(0x7AF0FF) : hex(0xC88AFF))
                                                    : (i % 3 ? hex(0xE0A0FF) : hex(0xF28B99));
-                crystal(cr, w * rnd(seed, i), h * (0.5 + 0.5 * rnd(seed, i, 1)),
+                crystal(cr, w * rnd(seed, i), gy(0.5 + 0.5 * rnd(seed, i, 1)),
                         s * (60 + 120 * rnd(seed, i, 2)), c, (rnd(seed, i, 3) - 0.5) * 0.4);
             }
             if (b.feature == Feature::Cave)
@@ -182,12 +196,12 @@ void features(cairo_t* cr, const Biome& b, int biome, double w, double h) {
                 }
             break;
         case Feature::Dunes:
-            circle(cr, w * 0.8, h * 0.2, h * 0.09);
+            circle(cr, w * 0.8, sky(0.2), h * 0.09 * sk);
             source(cr, hex(0xFFF0C0));
             cairo_fill(cr);
-            glow(cr, w * 0.8, h * 0.2, h * 0.3, hex(0xFFD080), 0.5);
-            for (int i = 0; i < 8; ++i) {
-                double x = w * rnd(seed, i), y = h * (0.6 + 0.35 * rnd(seed, i, 1));
+            glow(cr, w * 0.8, sky(0.2), h * 0.3 * sk, hex(0xFFD080), 0.5);
+            for (int i = 0; i < int(8 * k); ++i) {
+                double x = w * rnd(seed, i), y = gy(0.6 + 0.35 * rnd(seed, i, 1));
                 roundRect(cr, x - 8 * s, y - 70 * s, 16 * s, 70 * s, 8 * s);
                 roundRect(cr, x - 30 * s, y - 50 * s, 10 * s, 30 * s, 5 * s);
                 roundRect(cr, x + 20 * s, y - 60 * s, 10 * s, 34 * s, 5 * s);
@@ -196,9 +210,9 @@ void features(cairo_t* cr, const Biome& b, int biome, double w, double h) {
             }
             break;
         case Feature::Snow:
-            for (int i = 0; i < 16; ++i)
-                tree(cr, w * rnd(seed, i), h * (0.6 + 0.4 * rnd(seed, i, 1)),
-                     s * (100 + 60 * rnd(seed, i, 2)), hex(0x3A6A6A), hex(0xFFFFFF), true);
+            for (int i = 0; i < int(16 * k); ++i)
+                tree(cr, w * rnd(seed, i), gy(0.6 + 0.4 * rnd(seed, i, 1)), s * (100 + 60 * rnd(seed, i, 2)),
+                     hex(0x3A6A6A), hex(0xFFFFFF), true);
             for (int i = 0; i < 160; ++i) {
                 circle(cr, w * rnd(seed, i, 4), h * rnd(seed, i, 5), s * (2 + 3 * rnd(seed, i, 6)));
                 source(cr, {1, 1, 1}, 0.8);
@@ -206,30 +220,31 @@ void features(cairo_t* cr, const Biome& b, int biome, double w, double h) {
             }
             break;
         case Feature::Swamp:
-            for (int i = 0; i < 10; ++i) {
-                ellipse(cr, w * rnd(seed, i), h * (0.7 + 0.25 * rnd(seed, i, 1)),
+            for (int i = 0; i < int(10 * k); ++i) {
+                ellipse(cr, w * rnd(seed, i), gy(0.7 + 0.25 * rnd(seed, i, 1)),
                         s * (120 + 80 * rnd(seed, i, 2)), s * 26);
                 source(cr, hex(0x2A4A3A), 0.9);
                 cairo_fill(cr);
             }
-            for (int i = 0; i < 12; ++i)
-                tree(cr, w * rnd(seed, i, 3), h * (0.55 + 0.4 * rnd(seed, i, 4)),
+            for (int i = 0; i < int(12 * k); ++i)
+                tree(cr, w * rnd(seed, i, 3), gy(0.55 + 0.4 * rnd(seed, i, 4)),
                      s * (130 + 50 * rnd(seed, i, 5)), hex(0x3A5A2A), b.glow, false);
             for (int i = 0; i < 60; ++i)
                 glow(cr, w * rnd(seed, i, 6), h * (0.3 + 0.7 * rnd(seed, i, 7)), s * 12, b.glow, 0.8);
             break;
         case Feature::Lava: {
-            polygon(cr,
-                    {{w * 0.38, h * 0.55}, {w * 0.47, h * 0.16}, {w * 0.53, h * 0.16}, {w * 0.64, h * 0.55}});
-            fillVertical(cr, h * 0.16, hex(0x5A2A2A), h * 0.55, hex(0x2A0E0E));
+            polygon(
+                cr,
+                {{w * 0.38, gy(0.55)}, {w * 0.47, sky(0.16)}, {w * 0.53, sky(0.16)}, {w * 0.64, gy(0.55)}});
+            fillVertical(cr, sky(0.16), hex(0x5A2A2A), gy(0.55), hex(0x2A0E0E));
             cairo_new_path(cr);
-            glow(cr, w * 0.5, h * 0.15, h * 0.2, hex(0xFF8A2A), 0.8);
+            glow(cr, w * 0.5, sky(0.15), h * 0.2 * sk, hex(0xFF8A2A), 0.8);
             for (int i = 0; i < 5; ++i) {
                 cairo_new_path(cr);
                 double x = w * (0.1 + 0.2 * i);
-                cairo_move_to(cr, x, h * 0.6);
+                cairo_move_to(cr, x, gy(0.6));
                 for (int k = 1; k <= 6; ++k)
-                    cairo_line_to(cr, x + 60 * s * std::sin(k + i), h * (0.6 + 0.07 * k));
+                    cairo_line_to(cr, x + 60 * s * std::sin(k + i), gy(0.6 + 0.07 * k));
                 source(cr, hex(0xFF6A1A), 0.9);
                 cairo_set_line_width(cr, 10 * s);
                 cairo_stroke(cr);
@@ -255,8 +270,8 @@ void features(cairo_t* cr, const Biome& b, int biome, double w, double h) {
                              s * (160 + 100 * rnd(seed, i, 7)), 0.7);
             break;
         case Feature::Ruins:
-            for (int i = 0; i < 12; ++i) {
-                double x = w * rnd(seed, i), y = h * (0.55 + 0.45 * rnd(seed, i, 1)),
+            for (int i = 0; i < int(12 * k); ++i) {
+                double x = w * rnd(seed, i), y = gy(0.55 + 0.45 * rnd(seed, i, 1)),
                        hh = s * (120 + 160 * rnd(seed, i, 2));
                 cairo_rectangle(cr, x - 22 * s, y - hh, 44 * s, hh);
                 fillVertical(cr, y - hh, hex(0x6AA8A8), y, hex(0x2A5A6A));
@@ -273,9 +288,9 @@ void features(cairo_t* cr, const Biome& b, int biome, double w, double h) {
             }
             break;
         case Feature::Castle: {
-            const double cx = w * 0.82, base = h * 0.62;
+            const double cx = w * 0.82, base = gy(0.62), tall = std::min(1.0, base / (h * 0.62));
             for (int i = -2; i <= 2; ++i) {
-                double tw = 70 * s, th = s * (220 + 140 * (2 - std::abs(i)));
+                double tw = 70 * s, th = s * tall * (220 + 140 * (2 - std::abs(i)));
                 double x = cx + i * 90 * s;
                 cairo_rectangle(cr, x - tw / 2, base - th, tw, th);
                 source(cr, hex(0x2A1E4A));
@@ -289,10 +304,10 @@ void features(cairo_t* cr, const Biome& b, int biome, double w, double h) {
                 cairo_fill(cr);
                 glow(cr, x, base - th * 0.65, 40 * s, hex(0xFFE08A), 0.5);
             }
-            circle(cr, w * 0.2, h * 0.18, h * 0.08);
+            circle(cr, w * 0.2, sky(0.18), h * 0.08 * sk);
             source(cr, hex(0xFFF8E0));
             cairo_fill(cr);
-            glow(cr, w * 0.2, h * 0.18, h * 0.25, hex(0xFFF0C0), 0.4);
+            glow(cr, w * 0.2, sky(0.18), h * 0.25 * sk, hex(0xFFF0C0), 0.4);
             break;
         }
     }
@@ -311,35 +326,37 @@ void motes(cairo_t* cr, double x, double y, double w, double h, int count, unsig
     }
 }
 
-void landscape(cairo_t* cr, int biome, double w, double h) {
+void landscape(cairo_t* cr, int biome, double w, double h, double horizon) {
     const Biome& b = biomes[(biome - 1 + biomeCount) % biomeCount];
     const uint32_t seed = uint32_t(biome) * 131u;
+    const Heights at{h, horizon};
     cairo_rectangle(cr, 0, 0, w, h);
-    fillVertical(cr, 0, b.skyTop, h * 0.62, b.skyBottom);
+    fillVertical(cr, 0, b.skyTop, at.sky(0.62), b.skyBottom);
     cairo_new_path(cr);
     for (int i = 0; i < 80; ++i) {
-        circle(cr, w * rnd(seed, i, 40), h * 0.45 * rnd(seed, i, 41), 1 + 1.8 * rnd(seed, i, 42));
+        circle(cr, w * rnd(seed, i, 40), at.sky(0.45) * rnd(seed, i, 41), 1 + 1.8 * rnd(seed, i, 42));
         source(cr, {1, 1, 1}, 0.3 + 0.5 * rnd(seed, i, 43));
         cairo_fill(cr);
     }
     const double s = h / 1080.0;
-    ridge(cr, w, h, h * 0.42, 120 * s, b.roughness, seed + 1, lighter(b.far, 0.1), darker(b.far, 0.2));
-    ridge(cr, w, h, h * 0.56, 90 * s, b.roughness, seed + 2, b.mid, darker(b.mid, 0.3));
-    features(cr, b, biome, w, h);
-    ridge(cr, w, h, h * 0.8, 60 * s, b.roughness * 0.5, seed + 3, b.near, darker(b.near, 0.35));
-    mossGlow(cr, w, h, h * 0.8, b.glow, seed + 4, int(w / 60));
+    ridge(cr, w, h, at.gy(0.42), 120 * s, b.roughness, seed + 1, lighter(b.far, 0.1), darker(b.far, 0.2));
+    ridge(cr, w, h, at.gy(0.56), 90 * s, b.roughness, seed + 2, b.mid, darker(b.mid, 0.3));
+    features(cr, b, biome, w, at);
+    ridge(cr, w, h, at.gy(0.8), 60 * s, b.roughness * 0.5, seed + 3, b.near, darker(b.near, 0.35));
+    mossGlow(cr, w, h, at.gy(0.8), b.glow, seed + 4, int(w / 60));
     motes(cr, 0, 0, w, h, int(w / 25), seed + 5);
 }
 
-void seamStrip(cairo_t* cr, double x, double w, double h) {
+void seamStrip(cairo_t* cr, double x, double w, double h, double horizon) {
     // A glowing mossy grove: only y changes, so any column matches any other.
+    const Heights at{h, horizon};
     cairo_rectangle(cr, x, 0, w, h);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
     stop(p, 0, hex(0x1E0A36));
-    stop(p, 0.38, hex(0x3A1A5E));
-    stop(p, 0.46, hex(0x2E5A4A));
+    stop(p, std::max(0.0, at.gy(0.38) / h), hex(0x3A1A5E));
+    stop(p, at.gy(0.46) / h, hex(0x2E5A4A));
     stop(p, seamY / h, hex(0x3F8A4A));
-    stop(p, 0.62, hex(0x2A6A3A));
+    stop(p, std::max(seamY / h + 0.01, at.gy(0.62) / h), hex(0x2A6A3A));
     stop(p, 1, hex(0x123A22));
     cairo_set_source(cr, p);
     cairo_fill(cr);

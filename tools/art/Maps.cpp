@@ -15,7 +15,7 @@ constexpr double edge = 260;  // width over which a map fades into the shared se
 void fadeEdges(cairo_t* cr, double w, double h) {
     for (int side = 0; side < 2; ++side) {
         cairo_push_group(cr);
-        scene::seamStrip(cr, side ? w - edge : 0, edge, h);
+        scene::seamStrip(cr, side ? w - edge : 0, edge, h, scene::mapHorizon);
         cairo_pattern_t* mask = cairo_pattern_create_linear(side ? w : 0, 0, side ? w - edge : edge, 0);
         // Eased, so the landscape gives way gently rather than along a visible band.
         for (int i = 0; i <= 8; ++i) {
@@ -68,7 +68,7 @@ void trail(cairo_t* cr, const std::vector<Pt>& pts) {
 
 void map(cairo_t* cr, const Frame& f) {
     const double w = f.width, h = f.height;
-    scene::landscape(cr, f.variant, w, h);
+    scene::landscape(cr, f.variant, w, h, scene::mapHorizon);
     fadeEdges(cr, w, h);
     if (!f.nodes || f.nodes->empty()) return;
     // The path enters at the seam height on the left and leaves at it on the right.
@@ -89,7 +89,7 @@ void map(cairo_t* cr, const Frame& f) {
 
 void mapSoon(cairo_t* cr, const Frame& f) {
     const double w = f.width, h = f.height;
-    scene::landscape(cr, 12, w, h);
+    scene::landscape(cr, 12, w, h, scene::mapHorizon);
     fadeEdges(cr, w, h);
     std::vector<Pt> pts = {
         {-60, scene::seamY}, {0, scene::seamY}, {w * 0.2, scene::seamY + 10}, {w * 0.36, h * 0.45}};
