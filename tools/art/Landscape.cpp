@@ -135,6 +135,47 @@ struct Heights {
     double sk() const { return std::max(0.6, horizon / 0.42); }
 };
 
+void cottage(cairo_t* cr, double x, double y, double s) {
+    cairo_rectangle(cr, x - s * 0.4, y - s * 0.5, s * 0.8, s * 0.5);
+    fillVertical(cr, y - s * 0.5, hex(0x5A4A7A), y, hex(0x2E2246));
+    cairo_new_path(cr);
+    polygon(cr, {{x - s * 0.52, y - s * 0.48}, {x + s * 0.52, y - s * 0.48}, {x, y - s * 0.95}});
+    source(cr, hex(0x7A2A6A));
+    cairo_fill(cr);
+    glow(cr, x, y - s * 0.28, s * 0.5, hex(0xFFD27A), 0.45);
+    cairo_rectangle(cr, x - s * 0.12, y - s * 0.36, s * 0.24, s * 0.18);
+    source(cr, hex(0xFFE6A0));
+    cairo_fill(cr);
+}
+
+void mushroom(cairo_t* cr, double x, double y, double s, Rgb cap) {
+    glow(cr, x, y - s * 0.6, s * 1.1, cap, 0.35);
+    cairo_rectangle(cr, x - s * 0.1, y - s * 0.5, s * 0.2, s * 0.5);
+    source(cr, hex(0xE8DCC8));
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, x, y - s * 0.45, s * 0.42, pi, 2 * pi);
+    cairo_close_path(cr);
+    fillVertical(cr, y - s * 0.9, lighter(cap, 0.4), y - s * 0.45, cap);
+    cairo_new_path(cr);
+    for (int i = 0; i < 3; ++i) {
+        circle(cr, x + (i - 1) * s * 0.2, y - s * (0.62 + 0.08 * (i % 2)), s * 0.05);
+        source(cr, {1, 1, 1}, 0.85);
+        cairo_fill(cr);
+    }
+}
+
+void seaweed(cairo_t* cr, double x, double y, double s, Rgb c) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, x, y);
+    for (int i = 1; i <= 6; ++i)
+        cairo_line_to(cr, x + std::sin(i * 1.3) * s * 0.12, y - s * i / 6);
+    source(cr, c, 0.85);
+    cairo_set_line_width(cr, s * 0.06);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+}
+
 void features(cairo_t* cr, const Biome& b, int biome, double w, const Heights& at) {
     const uint32_t seed = uint32_t(biome) * 977u;
     const double h = at.h;
@@ -153,6 +194,9 @@ void features(cairo_t* cr, const Biome& b, int biome, double w, const Heights& a
                 source(cr, i % 3 ? hex(0xFFE08A) : hex(0xF28B99));
                 cairo_fill(cr);
             }
+            for (int i = 0; i < int(8 * k); ++i)
+                mushroom(cr, w * rnd(seed, i, 60), gy(0.62 + 0.36 * rnd(seed, i, 61)),
+                         s * (26 + 20 * rnd(seed, i, 62)), i % 2 ? hex(0xE8405A) : hex(0xF28B99));
             break;
         case Feature::Forest:
             for (int i = 0; i < int(40 * k); ++i)
@@ -187,6 +231,10 @@ void features(cairo_t* cr, const Biome& b, int biome, double w, const Heights& a
                 crystal(cr, w * rnd(seed, i), gy(0.5 + 0.5 * rnd(seed, i, 1)),
                         s * (60 + 120 * rnd(seed, i, 2)), c, (rnd(seed, i, 3) - 0.5) * 0.4);
             }
+            if (b.feature == Feature::Cave)
+                for (int i = 0; i < int(14 * k); ++i)
+                    mushroom(cr, w * rnd(seed, i, 40), gy(0.6 + 0.4 * rnd(seed, i, 41)),
+                             s * (30 + 30 * rnd(seed, i, 42)), i % 2 ? hex(0x7AF0FF) : hex(0xF28B99));
             if (b.feature == Feature::Cave)
                 for (int i = 0; i < 20; ++i) {
                     double x = w * rnd(seed, i, 8), len = h * (0.08 + 0.15 * rnd(seed, i, 9));
@@ -270,6 +318,9 @@ void features(cairo_t* cr, const Biome& b, int biome, double w, const Heights& a
                              s * (160 + 100 * rnd(seed, i, 7)), 0.7);
             break;
         case Feature::Ruins:
+            for (int i = 0; i < int(30 * k); ++i)
+                seaweed(cr, w * rnd(seed, i, 50), gy(0.5 + 0.5 * rnd(seed, i, 51)),
+                        s * (60 + 80 * rnd(seed, i, 52)), i % 2 ? hex(0x3FA88A) : hex(0x6AD8A0));
             for (int i = 0; i < int(12 * k); ++i) {
                 double x = w * rnd(seed, i), y = gy(0.55 + 0.45 * rnd(seed, i, 1)),
                        hh = s * (120 + 160 * rnd(seed, i, 2));
@@ -303,6 +354,13 @@ void features(cairo_t* cr, const Biome& b, int biome, double w, const Heights& a
                 source(cr, hex(0xFFE08A));
                 cairo_fill(cr);
                 glow(cr, x, base - th * 0.65, 40 * s, hex(0xFFE08A), 0.5);
+            }
+            for (int i = 0; i < int(10 * k); ++i) {
+                double x = w * (0.05 + 0.65 * rnd(seed, i, 30)), y = gy(0.6 + 0.38 * rnd(seed, i, 31));
+                if (i % 3 == 0)
+                    tree(cr, x, y, s * 110, hex(0x2A3A5A), b.glow, true);
+                else
+                    cottage(cr, x, y, s * (60 + 30 * rnd(seed, i, 32)));
             }
             circle(cr, w * 0.2, sky(0.18), h * 0.08 * sk);
             source(cr, hex(0xFFF8E0));
