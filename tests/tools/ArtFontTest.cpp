@@ -1,5 +1,6 @@
 // The bitmap fonts: faces, pages and the characters every text of the game needs.
 #include "ArtFiles.h"
+#include "shell/lang/TextCodePoints.h"
 #include "tools/art/Catalog.h"
 
 #include <cairo.h>
@@ -11,54 +12,14 @@ namespace {
 
 using art::Catalog;
 
-// Characters of the six language tables as the checklist gives them, the letters the other
-// languages' remaining texts will need, and the literal texts the code draws. The language tables
-// are written in shell/lang; once they exist this list should be read from them instead.
-const char* const requiredTexts[] = {
-    "ÀÁÉÖÚÜàáâãäçèéêíóôõöùü¡¿’",
-    "ñÑßúìòîûëïœŒ«»‘“”…",
-    "Initializing...",
-    "Loading...",
-    "Syncing...",
-    "Connecting...",
-    "37%",
-    "Connection Lost",
-    "SHUFFLE!",
-    "FANTASTIC!",
-    "TERRIFIC!",
-    "HISTORIC!",
-    "MAJESTIC!",
-    "SENSATIONAL!",
-    "PHENOMENAL!",
-    "LEGEND!",
-    "You",
-    "Tobrin",
-    "Maruk",
-    "Sivel",
-    "Promotional Code: ",
-    "User Id: Offline",
-    "0.99 USD",
-    "-1",
-    "x3",
-    "xN",
-    "+N",
-    "+0",
-    "+5",
-    "5/5",
-    "9",
-    "12,345",
-    "3/10",
-    "29:59",
-    "23:59:58",
-    "180",
-};
-
+// Printable ASCII (numbers, counters and names from outside), and every character of the six language
+// tables and of the texts shown as written in every language.
 std::u32string requiredCharacters() {
     std::u32string all;
     for (char32_t c = 0x20; c <= 0x7E; ++c)
         all.push_back(c);
-    for (const char* t : requiredTexts)
-        all += arttest::codePoints(t);
+    for (char32_t c : bm::TextCodePoints::all())
+        all.push_back(c);
     return all;
 }
 
