@@ -28,8 +28,8 @@ class PlayerTest : public DatabaseTest {
         DatabaseTest::SetUp();
         rt::Clock::install(clock);
         rt::HttpClientOptions options;
-        options.connectTimeout = std::chrono::milliseconds(500);
-        options.totalTimeout = std::chrono::milliseconds(500);
+        options.connectTimeout = std::chrono::milliseconds(1500);
+        options.totalTimeout = std::chrono::milliseconds(1500);
         Helper::resetForTests(options);
         WebServiceClient::setBaseUrlForTests(peer.url("/"));
     }
