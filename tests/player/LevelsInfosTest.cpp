@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 namespace bm::test {
 namespace {
