@@ -27,7 +27,8 @@ namespace rt {
 // - COMPLETE is dispatched one frame time after the last frame was reached (numFrames / fps after the
 //   start). A looping clip then starts its next cycle at once (its frame 0 is reached in the same advance)
 //   and completes again at the end of each cycle. A clip that does not loop stays on its last frame,
-//   stops playing and reports isComplete(), so a juggler lets it go; play() starts it over.
+//   stops playing and reports isComplete(), so a juggler lets it go; play() starts it over (to be put on
+//   the clock again).
 // - An action or completion handler that pauses or stops the clip, disposes it or takes it off its
 //   juggler ends the advance there: nothing further of that advance runs and its remaining time is
 //   dropped.
