@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "DatabaseTest.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "ScriptedNetworkChanges.h"
 #include "player/PlatformWrapper.h"
 #include "player/SQLiteHelper.h"

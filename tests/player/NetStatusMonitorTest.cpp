@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "ScriptedNetworkChanges.h"
 #include "player/NetStatusEvent.h"
 #include "support/LoopbackPeer.h"
