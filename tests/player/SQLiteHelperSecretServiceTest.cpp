@@ -12,9 +12,9 @@
 #include <iterator>
 #include <sstream>
 
-#include "LogCapture.h"
-#include "support/TempDir.h"
 #include "player/SQLiteHelper.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace bm::test {
 namespace {

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "DatabaseTest.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 namespace bm::test {
 namespace {

@@ -28,4 +28,13 @@ std::string LogCapture::text() const {
     return joined;
 }
 
+int LogCapture::count(std::string_view part) const {
+    if (part.empty()) return 0;
+    std::string all = text();
+    int n = 0;
+    for (auto at = all.find(part); at != std::string::npos; at = all.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
 }  // namespace bm::test

@@ -21,6 +21,8 @@ class LogCapture {
     std::string text() const;
     bool contains(std::string_view part) const { return text().find(part) != std::string::npos; }
     bool empty() const { return text().empty(); }
+    // How often the part occurs in everything logged so far.
+    int count(std::string_view part) const;
 
   private:
     std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> _sink;

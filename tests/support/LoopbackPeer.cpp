@@ -137,7 +137,14 @@ LoopbackPeer::~LoopbackPeer() {
 
 void LoopbackPeer::on(std::string method, std::string path, PeerReply reply) {
     std::lock_guard lock(_mutex);
-    _routes.insert_or_assign({std::move(method), std::move(path)}, std::move(reply));
+    _routes.insert_or_assign({std::move(method), std::move(path)}, std::deque<PeerReply>{std::move(reply)});
+}
+
+void LoopbackPeer::onSequence(std::string method, std::string path, std::vector<PeerReply> replies) {
+    if (replies.empty()) throw std::invalid_argument("loopback peer: a sequence needs at least one reply");
+    std::lock_guard lock(_mutex);
+    _routes.insert_or_assign({std::move(method), std::move(path)},
+                             std::deque<PeerReply>(replies.begin(), replies.end()));
 }
 
 std::string LoopbackPeer::url(std::string_view pathAndQuery) const {
@@ -169,7 +176,11 @@ PeerReply LoopbackPeer::replyFor(const httplib::Request& request) {
     std::lock_guard lock(_mutex);
     _requests.push_back(recordOf(request));
     auto found = _routes.find({request.method, request.path});
-    return found != _routes.end() ? found->second : PeerReply::respond(404, "no route");
+    if (found == _routes.end()) return PeerReply::respond(404, "no route");
+    auto& replies = found->second;
+    PeerReply reply = replies.front();
+    if (replies.size() > 1) replies.pop_front();
+    return reply;
 }
 
 bool LoopbackPeer::waitFor(std::chrono::milliseconds delay) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -42,6 +43,8 @@ class LoopbackPeer {
 
     // method "GET" or "POST"; path exact, without the query.
     void on(std::string method, std::string path, PeerReply reply);
+    // The replies answer the route's requests in arrival order; the last one answers every later request.
+    void onSequence(std::string method, std::string path, std::vector<PeerReply> replies);
 
     // "http(s)://127.0.0.1:port" followed by the path (and query) given.
     std::string url(std::string_view pathAndQuery) const;
@@ -67,7 +70,7 @@ class LoopbackPeer {
     mutable std::mutex _mutex;
     std::condition_variable _wake;
     bool _stopping = false;
-    std::map<std::pair<std::string, std::string>, PeerReply> _routes;
+    std::map<std::pair<std::string, std::string>, std::deque<PeerReply>> _routes;
     std::vector<PeerRequest> _requests;
     std::thread _listener;
     std::thread _watchdog;

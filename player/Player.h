@@ -1,0 +1,151 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "player/EnergyListener.h"
+#include "player/FbRequestListener.h"
+#include "player/FriendInfo.h"
+#include "player/GoldListener.h"
+#include "player/HammerListener.h"
+#include "player/PlayerStates.h"
+#include "player/WeakListenerList.h"
+#include "player/WebServiceMessages.h"
+#include "runtime/core/ListenerList.h"
+
+namespace bm {
+
+class FriendScoresHolder;
+class PlayerScoresHolder;
+
+// The one profile of the person playing, alive from start-up to the end of the process. Every change
+// is written at once to the local player row through the platform layer.
+//
+// Energy regenerates one per 1800 s up to the maximum. The clock counts epoch time, so a gap in the
+// frames (the application in the background, the process suspended) is credited in full on the next
+// frame, exactly as the catch-up at start-up credits the time the game was closed: one energy per
+// 1800 s, capped at the maximum, the remainder carried into the countdown. No activation call is needed.
+class Player : public std::enable_shared_from_this<Player> {
+    struct CreateKey {
+        explicit CreateKey() = default;
+    };
+
+  public:
+    static constexpr int energyRegenSeconds = 1800;
+
+    // Creates the profile on first use (the platform layer must be installed) and returns it.
+    static Player& initSharedInstance();
+    // The profile, or nullptr before the first initSharedInstance.
+    static Player* singleton();
+    // Test-only: drops the profile, so the next initSharedInstance loads it again.
+    static void resetSharedInstanceForTests();
+
+    explicit Player(CreateKey);
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    int energy() const { return _energy; }
+    int maxEnergy() const { return _maxEnergy; }
+    // Seconds left until the next energy as of the last frame; -1 when full (the clock stands still).
+    double energyRegenCounter() const { return _energyRegenCounter; }
+    int gold() const { return _gold; }
+    int getHammer() const { return _hammer; }
+    int playerId() const { return _playerId; }
+    const std::string& secret() const { return _secret; }
+    // "pid" and "sc" for the game web service.
+    ServiceIdentity serviceIdentity() const { return {_playerId, _secret}; }
+    const std::string& getFacebookUid() const { return _facebookUid; }
+    bool isConnected() const { return !_facebookUid.empty(); }
+    bool isPlayerInfosSynced() const { return _syncedPlayerInfo; }
+    const std::string& promotionalCode() const { return _promotionalCode; }
+    int promotionalLevel() const { return _promotionalLevel; }
+    // Run-time milliseconds from which the lucky wheel may be spun.
+    double spinWaitingTime() const { return _spinWaitingTime; }
+    int getGoldForRefillEnergies() const { return _goldForRefillEnergies; }
+
+    std::shared_ptr<PlayerScoresHolder> getScoresHolder() const { return _scoresHolder; }
+    std::shared_ptr<FriendScoresHolder> getFriendScoresHolder() const { return _friendScoresHolder; }
+    // The highest stage with an own score; the next playable level is this + 1.
+    int getReachedLevel() const;
+
+    // Friends who play, in the order received.
+    const std::vector<FriendInfo>& friendInfos() const { return _friendInfos; }
+    // The uids whose scores the leaderboard of the level shows: the rivals that fit below the last level,
+    // then, when connected, every friend known to have reached the level before it.
+    std::vector<std::string> getFriendUidsAtLevel(int level) const;
+
+    // Epoch second at which the running countdown began (now - 1801 when full): what the row keeps.
+    std::int64_t getLastTimeEnergyIncreased() const;
+
+    // Spends one energy for a level start; false, changing nothing, at 0 energy.
+    bool spentEnergy();
+    // Sets the energy after a won level (capped at the maximum), tells the energy listeners and saves.
+    void gotEnergyFromWonGame(int energy);
+
+    // The per-frame tick: advances the energy clock and, while it runs, tells the energy listeners.
+    // Subscribed to the application's per-frame event when one runs at construction.
+    void advanceFrame();
+
+    // Listeners are held without being owned; the same one may be added twice and is then told twice.
+    // A remove operation takes out the first entry of that listener.
+    void addEnergyListener(const std::shared_ptr<EnergyListener>& listener) {
+        _energyListeners.add(listener);
+    }
+    void removeEnergyListener(const EnergyListener* listener) { _energyListeners.remove(listener); }
+    void addGoldListener(const std::shared_ptr<GoldListener>& listener) { _goldListeners.add(listener); }
+    void removeGoldListener(const GoldListener* listener) { _goldListeners.remove(listener); }
+    void addHammerListener(const std::shared_ptr<HammerListener>& listener) {
+        _hammerListeners.add(listener);
+    }
+    void removeHammerListener(const HammerListener* listener) { _hammerListeners.remove(listener); }
+    void cleanHammerListeners() { _hammerListeners.clear(); }
+    void addFbRequestListener(const std::shared_ptr<FbRequestListener>& listener) {
+        _fbRequestListeners.add(listener);
+    }
+    void removeFbRequestListener(const FbRequestListener* listener) { _fbRequestListeners.remove(listener); }
+
+  private:
+    void load();
+    void applyStoredRow(const PlayerStates& row);
+    void startCountdown(double seconds);
+    void stopCountdown();
+    bool clockRunning() const { return _energyRegenCounter >= 0; }
+    PlayerStates states() const;
+    void savePlayer() const;
+
+    void notifyEnergyListeners();
+
+    static std::shared_ptr<Player> _sharedInstance;
+
+    std::string _facebookUid;
+    int _playerId = -1;
+    std::string _secret;
+    bool _syncedPlayerInfo = false;
+    int _gold = 0;
+    int _hammer = 3;
+    int _energy = 0;
+    int _maxEnergy = 5;
+    double _energyRegenCounter = -1;
+    double _counterEpochMs = 0;  // epoch time at which _energyRegenCounter was last brought up to date
+    int _goldForRefillEnergies = 9;
+    std::string _promotionalCode;
+    int _promotionalLevel = -1;
+    double _spinWaitingTime = 86400;
+
+    std::shared_ptr<PlayerScoresHolder> _scoresHolder;
+    std::shared_ptr<FriendScoresHolder> _friendScoresHolder;
+    std::vector<FriendInfo> _friendInfos;
+
+    WeakListenerList<EnergyListener> _energyListeners;
+    WeakListenerList<GoldListener> _goldListeners;
+    WeakListenerList<HammerListener> _hammerListeners;
+    WeakListenerList<FbRequestListener> _fbRequestListeners;
+
+    std::optional<rt::ListenerId> _frameHook;
+};
+
+}  // namespace bm

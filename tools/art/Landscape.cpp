@@ -1,0 +1,466 @@
+#include "tools/art/Landscape.h"
+
+#include "tools/art/Draw.h"
+#include "tools/art/PieceArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace art::scene {
+
+using namespace draw;
+
+namespace {
+
+enum class Feature { Meadow, Forest, Lake, Crystals, Dunes, Cave, Snow, Swamp, Lava, Islands, Ruins, Castle };
+
+struct Biome {
+    Rgb skyTop, skyBottom;
+    Rgb far, mid, near;  // hill layers, back to front
+    Rgb glow;            // the magic light of the place
+    Feature feature;
+    double roughness;  // hill jaggedness
+};
+
+const Biome biomes[] = {
+    {hex(0x3A1A6A), hex(0xF2A0B8), hex(0x6A5AA8), hex(0x3F9A5A), hex(0x2E7D3A), hex(0xC8FF7A),
+     Feature::Meadow, 0.3},
+    {hex(0x14203A), hex(0x4A7A6A), hex(0x2A4A4A), hex(0x1E5A3A), hex(0x12402A), hex(0x9CFF6A),
+     Feature::Forest, 0.5},
+    {hex(0x1A2456), hex(0x8AA8E8), hex(0x4A5A9A), hex(0x3A8A7A), hex(0x2A6A5A), hex(0xA8E8FF), Feature::Lake,
+     0.3},
+    {hex(0x2A0E4A), hex(0xC88AD8), hex(0x6A3A9A), hex(0x5A2A8A), hex(0x3A1A6A), hex(0xF0A8FF),
+     Feature::Crystals, 0.9},
+    {hex(0x5A2A5A), hex(0xFFC880), hex(0xD08A5A), hex(0xE0A060), hex(0xC8803A), hex(0xFFE08A), Feature::Dunes,
+     0.15},
+    {hex(0x0E0618), hex(0x2A1446), hex(0x2A1A3E), hex(0x20122E), hex(0x160A22), hex(0x7AF0FF), Feature::Cave,
+     0.8},
+    {hex(0x2A4A8A), hex(0xD8E8FF), hex(0xA8B8E0), hex(0xE8F0FF), hex(0xC8D8F0), hex(0xFFFFFF), Feature::Snow,
+     1.0},
+    {hex(0x1A2A1A), hex(0x6A8A4A), hex(0x3A4A2A), hex(0x2A3A1A), hex(0x1E2A12), hex(0xE8FF6A), Feature::Swamp,
+     0.3},
+    {hex(0x1A0608), hex(0xC8402A), hex(0x4A1A1A), hex(0x2A0E0E), hex(0x1A0808), hex(0xFF8A2A), Feature::Lava,
+     0.9},
+    {hex(0x4A8AE8), hex(0xFFE8F8), hex(0xB8D0F8), hex(0x8AC86A), hex(0x5AA84A), hex(0xFFF4A8),
+     Feature::Islands, 0.3},
+    {hex(0x06283A), hex(0x2A8A9A), hex(0x1A5A6A), hex(0x16485A), hex(0x0E3442), hex(0x8AFFE8), Feature::Ruins,
+     0.4},
+    {hex(0x0A0620), hex(0x3A2A7A), hex(0x2A1E5A), hex(0x1E1446), hex(0x140E32), hex(0xFFE8A0),
+     Feature::Castle, 0.5},
+};
+
+// A ridge line across the width at height base, with hills from fractal noise.
+void ridge(cairo_t* cr, double w, double h, double base, double amp, double rough, uint32_t seed, Rgb top,
+           Rgb bottom) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, h);
+    const int n = 96;
+    for (int i = 0; i <= n; ++i) {
+        double x = w * i / n;
+        double y = base - amp * (fbm(x / 420.0, 0.5, seed, 3) - 0.5) * 2 -
+                   amp * rough * (fbm(x / 90.0, 1.5, seed + 9, 2) - 0.5);
+        cairo_line_to(cr, x, y);
+    }
+    cairo_line_to(cr, w, h);
+    cairo_close_path(cr);
+    fillVertical(cr, base - amp, top, h, bottom);
+    cairo_new_path(cr);
+}
+
+void tree(cairo_t* cr, double x, double y, double s, Rgb leaf, Rgb glowC, bool pine) {
+    cairo_rectangle(cr, x - s * 0.06, y - s * 0.35, s * 0.12, s * 0.35);
+    source(cr, hex(0x3A2418));
+    cairo_fill(cr);
+    if (pine) {
+        for (int i = 0; i < 3; ++i) {
+            double ty = y - s * (0.25 + i * 0.25);
+            polygon(cr, {{x - s * (0.4 - i * 0.08), ty}, {x + s * (0.4 - i * 0.08), ty}, {x, ty - s * 0.4}});
+            source(cr, mix(leaf, lighter(leaf, 0.2), i / 3.0));
+            cairo_fill(cr);
+        }
+    } else {
+        for (int i = 0; i < 4; ++i) {
+            circle(cr, x + s * (i % 2 ? 0.15 : -0.15), y - s * (0.5 + 0.15 * i), s * (0.3 - i * 0.03));
+            source(cr, mix(leaf, lighter(leaf, 0.25), i / 4.0));
+            cairo_fill(cr);
+        }
+    }
+    glow(cr, x, y - s * 0.6, s * 0.5, glowC, 0.12);
+}
+
+void crystal(cairo_t* cr, double x, double y, double s, Rgb c, double lean) {
+    glow(cr, x, y - s * 0.4, s * 0.9, c, 0.35);
+    polygon(cr, {{x - s * 0.18, y},
+                 {x - s * 0.2 + lean * s, y - s * 0.7},
+                 {x + lean * s, y - s},
+                 {x + s * 0.2 + lean * s, y - s * 0.7},
+                 {x + s * 0.18, y}});
+    fillVertical(cr, y - s, lighter(c, 0.6), y, darker(c, 0.3), 0.95);
+    cairo_new_path(cr);
+    polygon(cr, {{x, y}, {x + lean * s, y - s}, {x + s * 0.2 + lean * s, y - s * 0.7}, {x + s * 0.18, y}});
+    source(cr, darker(c, 0.3), 0.4);
+    cairo_fill(cr);
+}
+
+void mossGlow(cairo_t* cr, double w, double h, double y0, Rgb c, uint32_t seed, int count) {
+    // Glowing moss tufts: a few rounded cushions lit from above, with a halo of the place's light.
+    for (int i = 0; i < count; ++i) {
+        double x = w * rnd(seed, i), y = y0 + (h - y0) * rnd(seed, i, 1);
+        double r = (8 + 18 * rnd(seed, i, 2)) * (0.6 + 0.6 * (y - y0) / std::max(h - y0, 1.0));
+        glow(cr, x, y - r * 0.3, r * 2.6, c, 0.22);
+        for (int k = 0; k < 3; ++k) {
+            double px = x + (k - 1) * r * 0.8, py = y - (k == 1 ? r * 0.25 : 0),
+                   pr = r * (k == 1 ? 0.8 : 0.6);
+            ellipse(cr, px, py, pr * 1.3, pr * 0.75);
+            fillVertical(cr, py - pr, lighter(mix(hex(0x4FB85A), c, 0.35), 0.25), py + pr, hex(0x1E5A2A));
+            cairo_new_path(cr);
+        }
+        for (int k = 0; k < 3; ++k) {
+            circle(cr, x + (rnd(seed, i, 10 + k) - 0.5) * r * 2, y - r * 0.5 * rnd(seed, i, 20 + k),
+                   1.2 + r * 0.06);
+            source(cr, lighter(c, 0.6), 0.9);
+            cairo_fill(cr);
+        }
+    }
+}
+
+// Heights are authored for a horizon at 0.42 of the picture; gy moves land heights to the actual horizon,
+// sky moves sky heights, k and sk scale lengths on the land and in the sky.
+struct Heights {
+    double h, horizon;
+    double gy(double f) const { return h * (horizon + (1 - horizon) * (f - 0.42) / 0.58); }
+    double sky(double f) const { return h * f * horizon / 0.42; }
+    double k() const { return (1 - horizon) / 0.58; }
+    double sk() const { return std::max(0.6, horizon / 0.42); }
+};
+
+void cottage(cairo_t* cr, double x, double y, double s) {
+    cairo_rectangle(cr, x - s * 0.4, y - s * 0.5, s * 0.8, s * 0.5);
+    fillVertical(cr, y - s * 0.5, hex(0x5A4A7A), y, hex(0x2E2246));
+    cairo_new_path(cr);
+    polygon(cr, {{x - s * 0.52, y - s * 0.48}, {x + s * 0.52, y - s * 0.48}, {x, y - s * 0.95}});
+    source(cr, hex(0x7A2A6A));
+    cairo_fill(cr);
+    glow(cr, x, y - s * 0.28, s * 0.5, hex(0xFFD27A), 0.45);
+    cairo_rectangle(cr, x - s * 0.12, y - s * 0.36, s * 0.24, s * 0.18);
+    source(cr, hex(0xFFE6A0));
+    cairo_fill(cr);
+}
+
+void mushroom(cairo_t* cr, double x, double y, double s, Rgb cap) {
+    glow(cr, x, y - s * 0.6, s * 1.1, cap, 0.35);
+    cairo_rectangle(cr, x - s * 0.1, y - s * 0.5, s * 0.2, s * 0.5);
+    source(cr, hex(0xE8DCC8));
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, x, y - s * 0.45, s * 0.42, pi, 2 * pi);
+    cairo_close_path(cr);
+    fillVertical(cr, y - s * 0.9, lighter(cap, 0.4), y - s * 0.45, cap);
+    cairo_new_path(cr);
+    for (int i = 0; i < 3; ++i) {
+        circle(cr, x + (i - 1) * s * 0.2, y - s * (0.62 + 0.08 * (i % 2)), s * 0.05);
+        source(cr, {1, 1, 1}, 0.85);
+        cairo_fill(cr);
+    }
+}
+
+void seaweed(cairo_t* cr, double x, double y, double s, Rgb c) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, x, y);
+    for (int i = 1; i <= 6; ++i)
+        cairo_line_to(cr, x + std::sin(i * 1.3) * s * 0.12, y - s * i / 6);
+    source(cr, c, 0.85);
+    cairo_set_line_width(cr, s * 0.06);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+}
+
+void features(cairo_t* cr, const Biome& b, int biome, double w, const Heights& at) {
+    const uint32_t seed = uint32_t(biome) * 977u;
+    const double h = at.h;
+    const double s = h / 1080.0;  // feature scale follows the height
+    const double k = at.k(), sk = at.sk();
+    auto gy = [&](double f) { return at.gy(f); };
+    auto sky = [&](double f) { return at.sky(f); };
+    switch (b.feature) {
+        case Feature::Meadow:
+            for (int i = 0; i < int(14 * k); ++i)
+                tree(cr, w * rnd(seed, i), gy(0.55 + 0.4 * rnd(seed, i, 1)), s * (90 + 60 * rnd(seed, i, 2)),
+                     hex(0x3FA85A), b.glow, false);
+            for (int i = 0; i < int(90 * k); ++i) {
+                double x = w * rnd(seed, i, 5), y = gy(0.6 + 0.4 * rnd(seed, i, 6));
+                circle(cr, x, y, s * (3 + 3 * rnd(seed, i, 7)));
+                source(cr, i % 3 ? hex(0xFFE08A) : hex(0xF28B99));
+                cairo_fill(cr);
+            }
+            for (int i = 0; i < int(8 * k); ++i)
+                mushroom(cr, w * rnd(seed, i, 60), gy(0.62 + 0.36 * rnd(seed, i, 61)),
+                         s * (26 + 20 * rnd(seed, i, 62)), i % 2 ? hex(0xE8405A) : hex(0xF28B99));
+            break;
+        case Feature::Forest:
+            for (int i = 0; i < int(40 * k); ++i)
+                tree(cr, w * rnd(seed, i), gy(0.45 + 0.55 * rnd(seed, i, 1)),
+                     s * (140 + 120 * rnd(seed, i, 2)), mix(hex(0x1E5A3A), hex(0x2E7A4A), rnd(seed, i, 3)),
+                     b.glow, true);
+            break;
+        case Feature::Lake: {
+            ellipse(cr, w * 0.5, gy(0.62), w * 0.27, h * 0.22 * k);
+            fillRadial(cr, w * 0.47, gy(0.57), w * 0.3, hex(0xA8D8FF), hex(0x2A5AA8));
+            cairo_new_path(cr);
+            ellipse(cr, w * 0.5, gy(0.62), w * 0.27, h * 0.22 * k);
+            source(cr, hex(0xE0F4FF), 0.6);
+            cairo_set_line_width(cr, 6 * s);
+            cairo_stroke(cr);
+            circle(cr, w * 0.5, sky(0.2), h * 0.07 * sk);
+            source(cr, hex(0xF4F8FF), 0.9);
+            cairo_fill(cr);
+            ellipse(cr, w * 0.5, gy(0.62), h * 0.05, h * 0.02 * k);
+            source(cr, {1, 1, 1}, 0.5);
+            cairo_fill(cr);
+            for (int i = 0; i < int(10 * k); ++i)
+                tree(cr, w * rnd(seed, i), gy(0.8 + 0.2 * rnd(seed, i, 1)), s * 110, hex(0x2A7A5A), b.glow,
+                     true);
+            break;
+        }
+        case Feature::Crystals:
+        case Feature::Cave:
+            for (int i = 0; i < int(26 * k); ++i) {
+                Rgb c = b.feature == Feature::Cave ? (i % 2 ? hex(0x7AF0FF) : hex(0xC88AFF))
+                                                   : (i % 3 ? hex(0xE0A0FF) : hex(0xF28B99));
+                crystal(cr, w * rnd(seed, i), gy(0.5 + 0.5 * rnd(seed, i, 1)),
+                        s * (60 + 120 * rnd(seed, i, 2)), c, (rnd(seed, i, 3) - 0.5) * 0.4);
+            }
+            if (b.feature == Feature::Cave)
+                for (int i = 0; i < int(14 * k); ++i)
+                    mushroom(cr, w * rnd(seed, i, 40), gy(0.6 + 0.4 * rnd(seed, i, 41)),
+                             s * (30 + 30 * rnd(seed, i, 42)), i % 2 ? hex(0x7AF0FF) : hex(0xF28B99));
+            if (b.feature == Feature::Cave)
+                for (int i = 0; i < 20; ++i) {
+                    double x = w * rnd(seed, i, 8), len = h * (0.08 + 0.15 * rnd(seed, i, 9));
+                    polygon(cr, {{x - 30 * s, 0}, {x + 30 * s, 0}, {x, len}});
+                    source(cr, hex(0x1A0E2A));
+                    cairo_fill(cr);
+                }
+            break;
+        case Feature::Dunes:
+            circle(cr, w * 0.8, sky(0.2), h * 0.09 * sk);
+            source(cr, hex(0xFFF0C0));
+            cairo_fill(cr);
+            glow(cr, w * 0.8, sky(0.2), h * 0.3 * sk, hex(0xFFD080), 0.5);
+            for (int i = 0; i < int(8 * k); ++i) {
+                double x = w * rnd(seed, i), y = gy(0.6 + 0.35 * rnd(seed, i, 1));
+                roundRect(cr, x - 8 * s, y - 70 * s, 16 * s, 70 * s, 8 * s);
+                roundRect(cr, x - 30 * s, y - 50 * s, 10 * s, 30 * s, 5 * s);
+                roundRect(cr, x + 20 * s, y - 60 * s, 10 * s, 34 * s, 5 * s);
+                source(cr, hex(0x5A8A3A));
+                cairo_fill(cr);
+            }
+            break;
+        case Feature::Snow:
+            for (int i = 0; i < int(16 * k); ++i)
+                tree(cr, w * rnd(seed, i), gy(0.6 + 0.4 * rnd(seed, i, 1)), s * (100 + 60 * rnd(seed, i, 2)),
+                     hex(0x3A6A6A), hex(0xFFFFFF), true);
+            for (int i = 0; i < 160; ++i) {
+                circle(cr, w * rnd(seed, i, 4), h * rnd(seed, i, 5), s * (2 + 3 * rnd(seed, i, 6)));
+                source(cr, {1, 1, 1}, 0.8);
+                cairo_fill(cr);
+            }
+            break;
+        case Feature::Swamp:
+            for (int i = 0; i < int(10 * k); ++i) {
+                ellipse(cr, w * rnd(seed, i), gy(0.7 + 0.25 * rnd(seed, i, 1)),
+                        s * (120 + 80 * rnd(seed, i, 2)), s * 26);
+                source(cr, hex(0x2A4A3A), 0.9);
+                cairo_fill(cr);
+            }
+            for (int i = 0; i < int(12 * k); ++i)
+                tree(cr, w * rnd(seed, i, 3), gy(0.55 + 0.4 * rnd(seed, i, 4)),
+                     s * (130 + 50 * rnd(seed, i, 5)), hex(0x3A5A2A), b.glow, false);
+            for (int i = 0; i < 60; ++i)
+                glow(cr, w * rnd(seed, i, 6), h * (0.3 + 0.7 * rnd(seed, i, 7)), s * 12, b.glow, 0.8);
+            break;
+        case Feature::Lava: {
+            polygon(
+                cr,
+                {{w * 0.38, gy(0.55)}, {w * 0.47, sky(0.16)}, {w * 0.53, sky(0.16)}, {w * 0.64, gy(0.55)}});
+            fillVertical(cr, sky(0.16), hex(0x5A2A2A), gy(0.55), hex(0x2A0E0E));
+            cairo_new_path(cr);
+            glow(cr, w * 0.5, sky(0.15), h * 0.2 * sk, hex(0xFF8A2A), 0.8);
+            for (int i = 0; i < 5; ++i) {
+                cairo_new_path(cr);
+                double x = w * (0.1 + 0.2 * i);
+                cairo_move_to(cr, x, gy(0.6));
+                for (int k = 1; k <= 6; ++k)
+                    cairo_line_to(cr, x + 60 * s * std::sin(k + i), gy(0.6 + 0.07 * k));
+                source(cr, hex(0xFF6A1A), 0.9);
+                cairo_set_line_width(cr, 10 * s);
+                cairo_stroke(cr);
+            }
+            for (int i = 0; i < 50; ++i)
+                glow(cr, w * rnd(seed, i), h * rnd(seed, i, 2), s * 8, hex(0xFFB04A), 0.8);
+            break;
+        }
+        case Feature::Islands:
+            for (int i = 0; i < 7; ++i) {
+                double x = w * (0.07 + 0.14 * i), y = h * (0.25 + 0.5 * rnd(seed, i)),
+                       r = s * (90 + 60 * rnd(seed, i, 1));
+                polygon(cr, {{x - r, y}, {x + r, y}, {x + r * 0.3, y + r * 0.9}, {x - r * 0.2, y + r * 1.1}});
+                fillVertical(cr, y, hex(0x8A6A4A), y + r, hex(0x4A3A2A));
+                cairo_new_path(cr);
+                ellipse(cr, x, y, r, r * 0.2);
+                source(cr, hex(0x6AC85A));
+                cairo_fill(cr);
+                tree(cr, x - r * 0.3, y, r * 0.7, hex(0x3FA85A), b.glow, false);
+            }
+            for (int i = 0; i < 9; ++i)
+                piece::cloud(cr, w * rnd(seed, i, 5), h * (0.1 + 0.8 * rnd(seed, i, 6)),
+                             s * (160 + 100 * rnd(seed, i, 7)), 0.7);
+            break;
+        case Feature::Ruins:
+            for (int i = 0; i < int(30 * k); ++i)
+                seaweed(cr, w * rnd(seed, i, 50), gy(0.5 + 0.5 * rnd(seed, i, 51)),
+                        s * (60 + 80 * rnd(seed, i, 52)), i % 2 ? hex(0x3FA88A) : hex(0x6AD8A0));
+            for (int i = 0; i < int(12 * k); ++i) {
+                double x = w * rnd(seed, i), y = gy(0.55 + 0.45 * rnd(seed, i, 1)),
+                       hh = s * (120 + 160 * rnd(seed, i, 2));
+                cairo_rectangle(cr, x - 22 * s, y - hh, 44 * s, hh);
+                fillVertical(cr, y - hh, hex(0x6AA8A8), y, hex(0x2A5A6A));
+                cairo_new_path(cr);
+                cairo_rectangle(cr, x - 32 * s, y - hh - 14 * s, 64 * s, 14 * s);
+                source(cr, hex(0x8AC8C8));
+                cairo_fill(cr);
+            }
+            for (int i = 0; i < 70; ++i) {
+                circle(cr, w * rnd(seed, i, 5), h * rnd(seed, i, 6), s * (3 + 6 * rnd(seed, i, 7)));
+                source(cr, hex(0xC8FFF8), 0.35);
+                cairo_set_line_width(cr, 1.5 * s);
+                cairo_stroke(cr);
+            }
+            break;
+        case Feature::Castle: {
+            const double cx = w * 0.82, base = gy(0.62), tall = std::min(1.0, base / (h * 0.62));
+            for (int i = -2; i <= 2; ++i) {
+                double tw = 70 * s, th = s * tall * (220 + 140 * (2 - std::abs(i)));
+                double x = cx + i * 90 * s;
+                cairo_rectangle(cr, x - tw / 2, base - th, tw, th);
+                source(cr, hex(0x2A1E4A));
+                cairo_fill(cr);
+                polygon(cr,
+                        {{x - tw * 0.65, base - th}, {x + tw * 0.65, base - th}, {x, base - th - 90 * s}});
+                source(cr, hex(0x5A2A8A));
+                cairo_fill(cr);
+                cairo_rectangle(cr, x - 8 * s, base - th * 0.7, 16 * s, 26 * s);
+                source(cr, hex(0xFFE08A));
+                cairo_fill(cr);
+                glow(cr, x, base - th * 0.65, 40 * s, hex(0xFFE08A), 0.5);
+            }
+            for (int i = 0; i < int(10 * k); ++i) {
+                double x = w * (0.05 + 0.65 * rnd(seed, i, 30)), y = gy(0.6 + 0.38 * rnd(seed, i, 31));
+                if (i % 3 == 0)
+                    tree(cr, x, y, s * 110, hex(0x2A3A5A), b.glow, true);
+                else
+                    cottage(cr, x, y, s * (60 + 30 * rnd(seed, i, 32)));
+            }
+            circle(cr, w * 0.2, sky(0.18), h * 0.08 * sk);
+            source(cr, hex(0xFFF8E0));
+            cairo_fill(cr);
+            glow(cr, w * 0.2, sky(0.18), h * 0.25 * sk, hex(0xFFF0C0), 0.4);
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+void motes(cairo_t* cr, double x, double y, double w, double h, int count, unsigned seed) {
+    for (int i = 0; i < count; ++i) {
+        double px = x + w * rnd(seed, i), py = y + h * rnd(seed, i, 1);
+        double r = 1.5 + 3.5 * rnd(seed, i, 2);
+        if (i % 5 == 0)
+            sparkle(cr, px, py, r * 2.5, hex(0xFFF8E0), 0.9);
+        else
+            glow(cr, px, py, r * 2, i % 3 ? hex(0xD8FFB0) : hex(0xFFE8A0), 0.7);
+    }
+}
+
+void landscape(cairo_t* cr, int biome, double w, double h, double horizon) {
+    const Biome& b = biomes[(biome - 1 + biomeCount) % biomeCount];
+    const uint32_t seed = uint32_t(biome) * 131u;
+    const Heights at{h, horizon};
+    cairo_rectangle(cr, 0, 0, w, h);
+    fillVertical(cr, 0, b.skyTop, at.sky(0.62), b.skyBottom);
+    cairo_new_path(cr);
+    for (int i = 0; i < 80; ++i) {
+        circle(cr, w * rnd(seed, i, 40), at.sky(0.45) * rnd(seed, i, 41), 1 + 1.8 * rnd(seed, i, 42));
+        source(cr, {1, 1, 1}, 0.3 + 0.5 * rnd(seed, i, 43));
+        cairo_fill(cr);
+    }
+    const double s = h / 1080.0;
+    ridge(cr, w, h, at.gy(0.42), 120 * s, b.roughness, seed + 1, lighter(b.far, 0.1), darker(b.far, 0.2));
+    ridge(cr, w, h, at.gy(0.56), 90 * s, b.roughness, seed + 2, b.mid, darker(b.mid, 0.3));
+    features(cr, b, biome, w, at);
+    ridge(cr, w, h, at.gy(0.8), 60 * s, b.roughness * 0.5, seed + 3, b.near, darker(b.near, 0.35));
+    mossGlow(cr, w, h, at.gy(0.8), b.glow, seed + 4, int(w / 60));
+    motes(cr, 0, 0, w, h, int(w / 25), seed + 5);
+}
+
+void seamStrip(cairo_t* cr, double x, double w, double h, double horizon) {
+    // A glowing mossy grove: only y changes, so any column matches any other.
+    const Heights at{h, horizon};
+    cairo_rectangle(cr, x, 0, w, h);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+    stop(p, 0, hex(0x1E0A36));
+    stop(p, std::max(0.0, at.gy(0.38) / h), hex(0x3A1A5E));
+    stop(p, at.gy(0.46) / h, hex(0x2E5A4A));
+    stop(p, seamY / h, hex(0x3F8A4A));
+    stop(p, std::max(seamY / h + 0.01, at.gy(0.62) / h), hex(0x2A6A3A));
+    stop(p, 1, hex(0x123A22));
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+void logo(cairo_t* cr, double cx, double cy, double size) {
+    const std::string title = "Brightmoss";
+    const std::string font = "Lato-Black.ttf";
+    const double baseline = cy + size * 0.36;
+    glow(cr, cx, cy, size * 3.2, hex(0xFFE08A), 0.35);
+    // Leaves of moss behind the letters.
+    for (int i = 0; i < 9; ++i) {
+        double x = cx + (i - 4) * size * 0.62, y = cy + size * (0.45 + 0.1 * std::sin(i * 1.7));
+        ellipse(cr, x, y, size * 0.42, size * 0.16);
+        source(cr, mix(hex(0x3FA85A), hex(0x9CFF6A), rnd(i, 77)), 0.95);
+        cairo_fill(cr);
+    }
+    cairo_new_path(cr);
+    textPath(cr, title, font, size, cx, baseline, 0.5);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    source(cr, hex(0x210131));
+    cairo_set_line_width(cr, size * 0.16);
+    cairo_stroke_preserve(cr);
+    source(cr, hex(0x571787));
+    cairo_set_line_width(cr, size * 0.09);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, cy - size * 0.5, 0, baseline);
+    stop(p, 0, hex(0xFFF8C0));
+    stop(p, 0.5, hex(0xFFC819));
+    stop(p, 1, hex(0xE07A10));
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    // A shine over the upper half of the letters.
+    cairo_save(cr);
+    textPath(cr, title, font, size, cx, baseline, 0.5);
+    cairo_clip(cr);
+    cairo_rectangle(cr, cx - size * 4, cy - size * 0.6, size * 8, size * 0.45);
+    source(cr, {1, 1, 1}, 0.3);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    const double half = textWidth(title, font, size) / 2;
+    sparkle(cr, cx - half + size * 0.1, cy - size * 0.35, size * 0.28, {1, 1, 1}, 1);
+    sparkle(cr, cx + half - size * 0.2, cy - size * 0.1, size * 0.2, {1, 1, 1}, 1);
+    piece::gem(cr, 8, cx + half + size * 0.35, cy + size * 0.05, size * 0.3);
+}
+
+}  // namespace art::scene
