@@ -156,6 +156,7 @@ void Application::close() {
     _activationListeners.clear();
     _resizeListeners.clear();
     _exitListeners.clear();
+    _sdlEventListeners.clear();
 
     if (_stage) _stage->dispose();
     _stage.reset();
@@ -252,7 +253,7 @@ bool Application::remove(ListenerId id) {
         if (hooks.remove(id)) return true;
     }
     return _pointerListeners.remove(id) || _keyListeners.remove(id) || _activationListeners.remove(id) ||
-           _resizeListeners.remove(id) || _exitListeners.remove(id);
+           _resizeListeners.remove(id) || _exitListeners.remove(id) || _sdlEventListeners.remove(id);
 }
 
 void Application::pumpEvents() {
@@ -267,6 +268,7 @@ void Application::pumpEvents() {
 }
 
 void Application::handleEvent(const SDL_Event& event) {
+    if (_sdlEventListeners.notifyUntilHandled(event)) return;
     switch (event.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:

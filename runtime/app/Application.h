@@ -48,6 +48,9 @@ class Application {
     using ResizeListener = std::function<void(int width, int height)>;
     using ExitListener = std::function<void()>;
     using FrameHook = std::function<void(double dt)>;
+    // Sees each SDL event before the application does; answering true takes it, and the application then
+    // ignores it. For input the runtime reads itself (a text input's typing).
+    using SdlEventListener = std::function<bool(const SDL_Event&)>;
 
     // Starts SDL and opens the window; nullptr (with the reason logged) when that fails.
     static std::unique_ptr<Application> create(const ApplicationOptions& options = {});
@@ -104,6 +107,9 @@ class Application {
     }
     // The host's exit event (window closed, the system ending the process); the application exits after.
     ListenerId addExitListener(ExitListener listener) { return _exitListeners.add(std::move(listener)); }
+    ListenerId addSdlEventListener(SdlEventListener listener) {
+        return _sdlEventListeners.add(std::move(listener));
+    }
     // Removes a hook or listener of any kind; false when the id is unknown.
     bool remove(ListenerId id);
     bool removeFrameHook(ListenerId id) { return remove(id); }
@@ -158,6 +164,7 @@ class Application {
     ListenerList<void(bool)> _activationListeners;
     ListenerList<void(int, int)> _resizeListeners;
     ListenerList<void()> _exitListeners;
+    ListenerList<bool(const SDL_Event&)> _sdlEventListeners;
 };
 
 }  // namespace rt

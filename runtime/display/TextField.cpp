@@ -1,0 +1,125 @@
+#include "runtime/display/TextField.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/core/Log.h"
+#include "runtime/display/FontRegistry.h"
+#include "runtime/display/Renderer.h"
+
+namespace rt {
+
+namespace {
+
+double validLength(double value, const char* what) {
+    if (std::isfinite(value) && value >= 0) return value;
+    log().warn("TextField: {} {} taken as 0", what, value);
+    return 0;
+}
+
+}  // namespace
+
+TextField::TextField(double width, double height, std::string text, TextFieldFormat format)
+    : _text(std::move(text)),
+      _format(std::move(format)),
+      _boxWidth(validLength(width, "width")),
+      _boxHeight(validLength(height, "height")) {}
+
+void TextField::setText(std::string value) {
+    if (value == _text) return;
+    _text = std::move(value);
+    invalidate();
+}
+
+void TextField::setFormat(TextFieldFormat value) {
+    if (value == _format) return;
+    _format = std::move(value);
+    invalidate();
+}
+
+void TextField::setFont(std::string face) {
+    TextFieldFormat f = _format;
+    f.font = std::move(face);
+    setFormat(std::move(f));
+}
+
+void TextField::setFontSize(double size) {
+    TextFieldFormat f = _format;
+    f.size = validLength(size, "font size");
+    setFormat(std::move(f));
+}
+
+void TextField::setColor(std::uint32_t rgb) {
+    _format.color = rgb & 0xffffff;  // colour changes no layout
+}
+
+void TextField::setAlignment(HAlign horizontal, VAlign vertical) {
+    TextFieldFormat f = _format;
+    f.hAlign = horizontal;
+    f.vAlign = vertical;
+    setFormat(std::move(f));
+}
+
+void TextField::setWordWrap(bool value) {
+    if (value == _wordWrap) return;
+    _wordWrap = value;
+    invalidate();
+}
+
+void TextField::setKerning(bool value) {
+    if (value == _kerning) return;
+    _kerning = value;
+    invalidate();
+}
+
+void TextField::setBoxSize(double width, double height) {
+    _boxWidth = validLength(width, "width");
+    _boxHeight = validLength(height, "height");
+    invalidate();
+}
+
+void TextField::setWidth(double value) {
+    double sx = std::abs(scaleX());
+    setBoxSize(sx > 0 ? value / sx : value, _boxHeight);
+}
+
+void TextField::setHeight(double value) {
+    double sy = std::abs(scaleY());
+    setBoxSize(_boxWidth, sy > 0 ? value / sy : value);
+}
+
+const TextLayoutResult& TextField::layout() const {
+    auto& registry = FontRegistry::shared();
+    if (_layoutGeneration == registry.generation()) return _layout;
+    _font = registry.fontFor(_format.font, _format.size);
+    _layoutGeneration = registry.generation();
+    if (!_font) {
+        _layout = {};
+        _layout.bounds = {_boxWidth / 2, _boxHeight / 2, 0, 0};
+        return _layout;
+    }
+    TextLayoutBox box{_boxWidth,      _boxHeight, _format.size, _format.hAlign,
+                      _format.vAlign, _wordWrap,  _kerning};
+    _layout = TextLayout::layout(_text, *_font, box);
+    return _layout;
+}
+
+Rectangle TextField::textBounds() const {
+    return layout().bounds;
+}
+
+std::shared_ptr<Font> TextField::currentFont() const {
+    layout();
+    return _font;
+}
+
+void TextField::draw(Renderer& renderer, const RenderState& state) {
+    const TextLayoutResult& laidOut = layout();
+    if (!_font) return;
+    for (const PlacedGlyph& g : laidOut.glyphs) {
+        auto texture = _font->glyphTexture(g.codePoint, renderer.sdlRenderer());
+        if (texture) renderer.drawTextureQuad(*texture, texture->contentRect(), g.quad, _format.color, state);
+    }
+}
+
+}  // namespace rt
