@@ -149,6 +149,20 @@ TEST_F(WebImageTest, OnePictureFetchedOnceForEveryNodeOfItsName) {
     EXPECT_EQ(peer.requestCount(), 1u);
 }
 
+TEST_F(WebImageTest, ALazyNodeFetchesOnlyWhenAskedTo) {
+    servePicture("1011", 6, 6);
+    auto lazy = std::make_shared<WebImage>(pictureUrl("1011"), "fbpp-1011", "huds", "player-icon-default",
+                                           false, false);
+    app.app().stage().addChild(lazy);
+    stepFor(100ms);
+    EXPECT_EQ(peer.requestCount(), 0u);
+    EXPECT_FALSE(lazy->completed());
+    lazy->loadImageFromUrl();
+    ASSERT_TRUE(stepUntil([&] { return lazy->completed(); }));
+    ASSERT_EQ(peer.requestCount(), 1u);
+    EXPECT_EQ(peer.requests()[0].target, "/v2.6/1011/picture/1011.png");  // no cache number
+}
+
 TEST_F(WebImageTest, ARedirectedPictureArrives) {
     peer.on("GET", "/v2.6/1003/picture/1003.png", PeerReply::redirect("/cdn/abc.png"));
     peer.on("GET", "/cdn/abc.png", PeerReply::respond(200, pngOf(4, 4, {0, 255, 0, 255}), "image/png"));
