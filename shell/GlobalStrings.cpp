@@ -1,6 +1,10 @@
 #include "shell/GlobalStrings.h"
 
+#include <algorithm>
+
 #include "Settings.h"
+#include "runtime/core/Log.h"
+#include "runtime/net/UrlEncoding.h"
 #include "shell/GameConfig.h"
 
 namespace bm {
@@ -37,7 +41,14 @@ std::string GlobalStrings::facebookProfilePictureUrl(std::string_view uid, std::
     while (graphBaseUrl.ends_with('/'))
         graphBaseUrl.remove_suffix(1);
     if (graphBaseUrl.empty()) return {};
-    const std::string id(uid);
+    // The id comes from outside (a reply, the database); only a numeric one may enter the address.
+    if (uid.empty() || !std::all_of(uid.begin(), uid.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        // Not echoed: it may hold anything, control characters included.
+        rt::log().warn("profile picture: a Facebook user id ({} bytes) is not a number; no address is made",
+                       uid.size());
+        return {};
+    }
+    const std::string id = rt::percentEncode(uid);
     return std::string(graphBaseUrl) + "/v2.6/" + id + "/picture/" + id + ".png";
 }
 

@@ -17,7 +17,8 @@ class GlobalStrings {
     static std::string texturePath();  // pictures and atlases
 
     // Graph API address of a user's picture on the configured Graph host; empty while no host is
-    // configured, so the picture simply keeps its placeholder.
+    // configured, so the picture simply keeps its placeholder. Empty too (logged) for an id that is not all
+    // digits.
     static std::string facebookProfilePictureUrl(std::string_view uid);
     // The same on a given Graph base address (with or without a closing "/").
     static std::string facebookProfilePictureUrl(std::string_view uid, std::string_view graphBaseUrl);

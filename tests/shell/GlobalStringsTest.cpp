@@ -30,6 +30,12 @@ TEST(GlobalStringsTest, ProfilePictureAddress) {
         // No Graph host configured: no address, so the picture keeps its placeholder.
         {"1000123", "", ""},
         {"1000123", "/", ""},
+        // Ids from outside that are not numbers make no address at all.
+        {"", "https://graph.example.test", ""},
+        {"12/../../me", "https://graph.example.test", ""},
+        {"42?access_token=x", "https://graph.example.test", ""},
+        {"4 2", "https://graph.example.test", ""},
+        {"-42", "https://graph.example.test", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GlobalStrings::facebookProfilePictureUrl(c.uid, c.graphBase), c.expected)
