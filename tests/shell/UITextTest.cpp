@@ -50,7 +50,8 @@ TEST_F(UITextTest, BoxIsCutToWholeNumbersAtEveryRatio) {
 }
 
 // "loading" is NunitoBlack 48, centred; at ratio 0.5 its glyphs are drawn at 24: "ab" advances 48 and its ink
-// runs from 2.4 to 45.6 of the pen, 19.2 high, 4.8 below a 28.8-high line's top.
+// runs from 2.4 to 45.6 of the pen, 19.2 high, 4.8 below a 28.8-high line's top. Lines start on whole units
+// of the text field, which is drawn at twice the label's scale, so a line's top lands on half units here.
 TEST_F(UITextTest, TextIsPlacedByAlignmentAtTheStyleSizeTimesTheRatio) {
     GlobalState::resolutionRatio = 0.5;
     struct Case {
@@ -59,8 +60,8 @@ TEST_F(UITextTest, TextIsPlacedByAlignmentAtTheStyleSizeTimesTheRatio) {
         double x, y;  // ink's top-left in a 200 x 100 label
     };
     const Case cases[] = {
-        {HAlign::Left, VAlign::Top, 2.4, 4.8},      {HAlign::Center, VAlign::Center, 78.4, 40.4},
-        {HAlign::Right, VAlign::Bottom, 154.4, 76}, {HAlign::Left, VAlign::Bottom, 2.4, 76},
+        {HAlign::Left, VAlign::Top, 2.4, 4.8},        {HAlign::Center, VAlign::Center, 78.4, 40.3},
+        {HAlign::Right, VAlign::Bottom, 154.4, 75.8}, {HAlign::Left, VAlign::Bottom, 2.4, 75.8},
         {HAlign::Right, VAlign::Top, 154.4, 4.8},
     };
     for (const Case& c : cases) {
