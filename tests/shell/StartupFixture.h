@@ -1,0 +1,71 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "player/MobilePlatformWrapper.h"
+#include "player/PlatformWrapper.h"
+#include "player/Player.h"
+#include "shell/AppDirector.h"
+#include "shell/AppEntry.h"
+#include "shell/GameConfig.h"
+#include "shell/GlobalState.h"
+#include "shell/WebImage.h"
+#include "support/HeadlessApp.h"
+
+namespace bm::test {
+
+// The build's generated tree lies in <dir>/g3; the director resolves "g3/..." against <dir>.
+inline std::filesystem::path generatedTreeParent() {
+    std::filesystem::path g3 = std::filesystem::path(BM_TEST_G3_DIR).lexically_normal();
+    if (g3.filename().empty()) g3 = g3.parent_path();
+    return g3.parent_path();
+}
+
+// A headless application with the entry object, a bare platform layer and the director pointed at appDir.
+class Startup {
+  public:
+    Startup(int width, int height, std::filesystem::path appDir,
+            std::vector<std::string> languages = {"en-US"})
+        : app(width, height),
+          entry(
+              [this, languages] {
+                  MobilePlatformServices services;
+                  services.application = &app.app();
+                  services.preferredLanguages = [languages] { return languages; };
+                  return std::make_unique<MobilePlatformWrapper>(std::move(services));
+              },
+              AppDirector::Options{std::move(appDir), {}}) {}
+
+    ~Startup() {
+        AppDirector::resetSharedInstanceForTests();
+        Player::resetSharedInstanceForTests();
+        PlatformWrapper::platform.reset();
+        WebImage::resetForTests();
+        GameConfig::initValues();
+    }
+
+    AppDirector* director() const { return AppDirector::singleton(); }
+
+    // Steps frames until loading ends (or the time-out); each step is given the chance to see worker results.
+    bool runUntilLoaded(std::chrono::seconds timeout = std::chrono::seconds(60)) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < end) {
+            if (director() && director()->loadingFinished()) return true;
+            app.step();
+            if (onFrame) onFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    rt::test::HeadlessApp app;
+    AppEntry entry;
+    std::function<void()> onFrame;
+};
+
+}  // namespace bm::test
