@@ -20,8 +20,8 @@
 namespace bm::test {
 
 // The build's generated tree lies in <dir>/g3; the director resolves "g3/..." against <dir>.
-inline std::filesystem::path generatedTreeParent() {
-    std::filesystem::path g3 = std::filesystem::path(BM_TEST_G3_DIR).lexically_normal();
+inline std::filesystem::path generatedTreeParent(std::filesystem::path g3 = BM_TEST_G3_DIR) {
+    g3 = g3.lexically_normal();
     if (g3.filename().empty()) g3 = g3.parent_path();
     return g3.parent_path();
 }
@@ -30,7 +30,7 @@ inline std::filesystem::path generatedTreeParent() {
 class Startup {
   public:
     Startup(int width, int height, std::filesystem::path appDir,
-            std::vector<std::string> languages = {"en-US"})
+            std::vector<std::string> languages = {"en-US"}, rt::AssetManagerOptions assetOptions = {})
         : app(width, height),
           entry(
               [this, languages] {
@@ -39,7 +39,7 @@ class Startup {
                   services.preferredLanguages = [languages] { return languages; };
                   return std::make_unique<MobilePlatformWrapper>(std::move(services));
               },
-              AppDirector::Options{std::move(appDir), {}}) {}
+              AppDirector::Options{std::move(appDir), std::move(assetOptions)}) {}
 
     ~Startup() {
         AppDirector::resetSharedInstanceForTests();
