@@ -119,6 +119,8 @@ AppDirector::AppDirector(AppEntry& entry, Options options) : _entry(entry), _opt
 
 AppDirector::~AppDirector() {
     *_alive = false;
+    if (_resizeListener)
+        if (rt::Application* app = rt::Application::instance()) app->remove(*_resizeListener);
     if (_stageRoot) _stageRoot->removeFromParent();
 }
 
@@ -134,10 +136,7 @@ void AppDirector::onRootCreated() {
         return director->getTextureFromTextureAtlas(atlas, name);
     });
     if (rt::Application* app = rt::Application::instance()) {
-        std::weak_ptr<bool> alive = _alive;
-        app->addResizeListener([this, alive](int, int) {
-            if (alive.lock()) resize();
-        });
+        _resizeListener = app->addResizeListener([this](int, int) { resize(); });
     }
     resize();
     initializeLoader();

@@ -12,6 +12,7 @@
 
 #include "runtime/assets/AssetManager.h"
 #include "runtime/assets/AssetManagerOptions.h"
+#include "runtime/core/ListenerList.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/Image.h"
 #include "runtime/display/Sprite.h"
@@ -115,6 +116,7 @@ class AppDirector {
     bool _fetchedTextures = false;
     bool _loadingFinished = false;
     std::shared_ptr<LoadingScene> _loadingScene;
+    std::optional<rt::ListenerId> _resizeListener;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

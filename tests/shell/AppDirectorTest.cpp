@@ -7,6 +7,7 @@
 #include <string>
 
 #include "StartupFixture.h"
+#include "player/LevelsInfos.h"
 #include "runtime/display/BitmapFont.h"
 #include "shell/LoadingScene.h"
 #include "shell/UIButton.h"
@@ -59,6 +60,7 @@ class GeneratedTreeLoad : public ::testing::Test {
         startup = std::make_unique<Startup>(width, height, test::generatedTreeParent());
         startup->onFrame = [this] {
             if (auto* d = startup->director(); d && d->loadingScene()) {
+                if (!scene) pictureAtFirstFrame = d->loadingScene()->bgLayer()->numChildren() > 0;
                 scene = d->loadingScene();
                 texts.push_back(scene->progressLabel()->text());
             }
@@ -73,6 +75,7 @@ class GeneratedTreeLoad : public ::testing::Test {
     std::unique_ptr<Startup> startup;
     std::vector<std::string> texts;
     std::shared_ptr<LoadingScene> scene;
+    std::optional<bool> pictureAtFirstFrame;
 };
 
 TEST_F(GeneratedTreeLoad, FullResolutionLoadsEveryKindUnderItsName) {
@@ -105,6 +108,10 @@ TEST_F(GeneratedTreeLoad, TheLoadingScreenCountsUpToOneHundredPercent) {
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.front(), "Initializing...");
     EXPECT_EQ(scene->parent(), nullptr);
+    // The screen exists before its pictures and gains one once the first pass has loaded them.
+    EXPECT_EQ(pictureAtFirstFrame, false);
+    ASSERT_EQ(scene->bgLayer()->numChildren(), 1);
+    EXPECT_EQ(scene->bgLayer()->getChildAt(0), scene->bgHorizontal());
     EXPECT_EQ(texts.back(), "100%");
     int last = -1;
     for (const auto& text : texts) {
@@ -217,6 +224,9 @@ TEST(AppDirectorOwnTree, WellFormedSmallTablesAreServed) {
     ASSERT_TRUE(startup.runUntilLoaded());
     for (const char* name : {"level-stars", "level-types", "level-versions", "level-node-positions"})
         EXPECT_NE(startup.director()->getJsonObject(name), nullptr) << name;
+    // The star table reaches the level thresholds.
+    EXPECT_EQ(LevelsInfos::getScoreForStarsForLevel(1), (LevelsInfos::Thresholds{1, 10000, 20000}));
+    LevelsInfos::loadTable(nlohmann::json::object());
 }
 
 }  // namespace

@@ -5,9 +5,34 @@
 #include <string>
 
 #include "StartupFixture.h"
+#include "runtime/display/Stage.h"
 
 namespace bm {
 namespace {
+
+class CountingScene : public BaseScene {
+  public:
+    std::vector<double> frames;
+
+  protected:
+    void updateFrame(double passedTime) override { frames.push_back(passedTime); }
+};
+
+TEST(BaseSceneFrames, TheHookRunsOnlyWhileDisplayedWithThePassedTime) {
+    rt::test::HeadlessApp app(320, 240);
+    auto scene = std::make_shared<CountingScene>();
+    app.step(0.05);
+    EXPECT_TRUE(scene->frames.empty());
+    app.app().stage().addChild(scene);
+    app.step(0.05);
+    app.step(0.02);
+    ASSERT_EQ(scene->frames.size(), 2u);
+    EXPECT_NEAR(scene->frames[0], 0.05, 1e-9);
+    EXPECT_NEAR(scene->frames[1], 0.02, 1e-9);
+    scene->removeFromParent();
+    app.step(0.05);
+    EXPECT_EQ(scene->frames.size(), 2u);
+}
 
 struct ProgressCase {
     double fraction;
