@@ -8,6 +8,11 @@
 
 namespace rt {
 
+DisplayObjectContainer::~DisplayObjectContainer() {
+    for (auto& child : _children)
+        if (child->_parent == this) child->_parent = nullptr;
+}
+
 bool DisplayObjectContainer::validIndex(int index, int size, const char* operation) const {
     if (index >= 0 && index < size) return true;
     log().error("{}: index {} outside 0..{} of '{}'", operation, index, size - 1, name());

@@ -13,6 +13,9 @@ namespace rt {
 // Index arguments out of range are logged and the call does nothing.
 class DisplayObjectContainer : public DisplayObject {
   public:
+    // Children that outlive a container released without dispose() must not point at it.
+    ~DisplayObjectContainer() override;
+
     int numChildren() const { return static_cast<int>(_children.size()); }
     const std::vector<std::shared_ptr<DisplayObject>>& children() const { return _children; }
 

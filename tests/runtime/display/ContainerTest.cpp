@@ -190,6 +190,20 @@ TEST(ContainerDispose, disposeDetachesFromTheParent) {
     EXPECT_FALSE(leaf->hasParent());
 }
 
+// A layer dropped without dispose() while something else still holds its piece.
+TEST(ContainerDispose, childOutlivingAReleasedContainerHasNoParentAndCanBeAddedElsewhere) {
+    auto layer = std::make_shared<Sprite>();
+    auto piece = named("piece");
+    layer->addChild(piece);
+    layer.reset();
+    EXPECT_FALSE(piece->hasParent());
+    EXPECT_EQ(&piece->root(), piece.get());
+    auto other = std::make_shared<Sprite>();
+    other->addChild(piece);
+    EXPECT_EQ(piece->parent(), other.get());
+    EXPECT_EQ(order(*other), "piece");
+}
+
 TEST(ContainerLookup, childByNameAndContains) {
     auto box = std::make_shared<Sprite>();
     auto inner = std::make_shared<Sprite>();
