@@ -391,13 +391,13 @@ void Application::setActive(bool active) {
 void Application::endAllPointers() {
     if (_mouseDown) {
         _mouseDown = false;
-        deliver({0, PointerPhase::Ended, _mouseX, _mouseY});
+        deliver({0, PointerPhase::Ended, _mouseX, _mouseY, true});
     }
     for (std::size_t i = 0; i < _fingers.size(); ++i) {
         if (!_fingers[i]) continue;
         Finger finger = *_fingers[i];
         _fingers[i].reset();
-        deliver({int(i) + 1, PointerPhase::Ended, finger.x, finger.y});
+        deliver({int(i) + 1, PointerPhase::Ended, finger.x, finger.y, true});
     }
 }
 
