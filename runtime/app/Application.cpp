@@ -168,8 +168,13 @@ void Application::close() {
     _window = nullptr;
     if (_imageStarted) IMG_Quit();
     _imageStarted = false;
-    if (_sdlStarted) SDL_Quit();
+    // Only what this application started: the mixer holds SDL's audio on its own and may outlive it.
+    if (_audioAvailable) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    _audioAvailable = false;
+    if (_sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     _sdlStarted = false;
+    // Nobody else holds any of SDL: release the rest of it too.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 int Application::run() {

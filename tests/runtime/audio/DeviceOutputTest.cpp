@@ -6,6 +6,7 @@
 #include "runtime/audio/MusicTrack.h"
 #include "runtime/audio/SoundEffect.h"
 #include "runtime/core/CompletionQueue.h"
+#include "support/HeadlessApp.h"
 #include "support/LogCapture.h"
 #include "support/PumpUntil.h"
 #include "support/ToneMp3.h"
@@ -152,6 +153,20 @@ TEST_F(DeviceOutputTest, OnlyTheCurrentChannelSetsTheMixerVolume) {
     EXPECT_EQ(Mix_VolumeMusic(-1), 128);
     current->setVolume(0.5f);
     EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+}
+
+// Tests boot one application after another in one process; the game could too.
+TEST_F(DeviceOutputTest, TrackStillEndsUnderTheNextApplication) {
+    auto path = writeTone("short.mp3", 150ms);
+    for (int run = 0; run < 2; ++run) {
+        rt::test::HeadlessApp headless(64, 64);
+        engine().open(rt::AudioOutput::Device);
+        auto shortTrack = MusicTrack::open(path);
+        ASSERT_TRUE(shortTrack) << run;
+        bool ended = false;
+        shortTrack->play(1)->onComplete([&] { ended = true; });
+        EXPECT_TRUE(pumpUntil([&] { return ended; }, patience)) << run;
+    }
 }
 
 // The mixer has finished a track and posted its end; before the main thread drains it, the track is stopped
