@@ -42,7 +42,12 @@ void DisplayObjectContainer::addChildAt(std::shared_ptr<DisplayObject> child, in
         return;
     }
     child->removeFromParent();
-    // The old parent's handlers may have changed this container; keep the index in range.
+    // The old parent's handlers may have moved or disposed the child, or changed this container.
+    if (child->_parent || child->isDisposed() || child->contains(*this)) {
+        log().error("addChildAt: '{}' changed while leaving its old parent; not added to '{}'", child->name(),
+                    name());
+        return;
+    }
     index = std::min(index, numChildren());
     _children.insert(_children.begin() + index, child);
     child->_parent = this;

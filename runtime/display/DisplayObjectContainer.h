@@ -20,7 +20,8 @@ class DisplayObjectContainer : public DisplayObject {
     const std::vector<std::shared_ptr<DisplayObject>>& children() const { return _children; }
 
     // Adds on top. A child of this container already moves to the top. A child of another container is
-    // removed from it first. Adding the container to itself or into its own subtree is refused (logged).
+    // removed from it first; if that removal's handlers move or dispose it, it is not added. Adding the
+    // container to itself or into its own subtree is refused (logged).
     void addChild(std::shared_ptr<DisplayObject> child);
     // index 0 .. numChildren. For a child already here, the same as setChildIndex.
     void addChildAt(std::shared_ptr<DisplayObject> child, int index);

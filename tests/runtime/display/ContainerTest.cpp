@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/display/Quad.h"
@@ -115,6 +116,32 @@ TEST(ContainerOrder, refusesCyclesAndDisposedChildren) {
     box->addChild(dead);
     EXPECT_EQ(dead->parent(), nullptr);
     EXPECT_EQ(order(*box), "ABCD");  // inner has no name
+}
+
+// A pool that takes pieces back when they are removed, or a piece disposed when it leaves its layer.
+TEST(ContainerOrder, childChangedByItsRemovedHandlerIsNotAddedASecondTime) {
+    auto from = std::make_shared<Sprite>();
+    auto to = std::make_shared<Sprite>();
+    auto pool = std::make_shared<Sprite>();
+    auto moved = named("moved");
+    from->addChild(moved);
+    bool once = true;
+    moved->addEventListener(Event::REMOVED, [&](Event&) {
+        if (std::exchange(once, false)) pool->addChild(moved);
+    });
+    to->addChild(moved);
+    EXPECT_EQ(from->numChildren(), 0);
+    EXPECT_EQ(to->numChildren() + pool->numChildren(), 1);
+    auto* holder = to->numChildren() == 1 ? to.get() : pool.get();
+    EXPECT_EQ(moved->parent(), holder);
+
+    auto disposed = named("disposed");
+    from->addChild(disposed);
+    disposed->addEventListener(Event::REMOVED, [&](Event&) { disposed->dispose(); });
+    to->addChild(disposed);
+    EXPECT_EQ(to->getChildIndex(*disposed), -1);
+    EXPECT_FALSE(disposed->hasParent());
+    EXPECT_EQ(from->numChildren(), 0);
 }
 
 TEST(ContainerStage, hasAParentAndIsOnTheStageAreDifferentTests) {
