@@ -67,8 +67,14 @@ void DisplayObjectContainer::removeChild(const DisplayObject& child, bool dispos
 std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index, bool dispose) {
     if (!validIndex(index, numChildren(), "removeChildAt")) return nullptr;
     std::shared_ptr<DisplayObject> child = _children[index];
+    if (child->_removing) {
+        if (dispose) child->dispose();
+        return child;
+    }
+    child->_removing = true;
     child->dispatchEventWith(Event::REMOVED, true);
     if (child->_parent == this && isOnStage()) child->broadcastEventWith(Event::REMOVED_FROM_STAGE);
+    child->_removing = false;
     // Handlers may have moved it already.
     if (child->_parent == this) {
         auto it = std::find(_children.begin(), _children.end(), child);

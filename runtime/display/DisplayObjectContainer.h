@@ -26,6 +26,7 @@ class DisplayObjectContainer : public DisplayObject {
     // index 0 .. numChildren. For a child already here, the same as setChildIndex.
     void addChildAt(std::shared_ptr<DisplayObject> child, int index);
     // Dispatches "removed" (and "removedFromStage" across the subtree when on the stage), then removes it.
+    // Its handlers cannot start a second removal of it; they may dispose it.
     void removeChild(const DisplayObject& child, bool dispose = false);
     std::shared_ptr<DisplayObject> removeChildAt(int index, bool dispose = false);
     void removeChildren(bool dispose = false);

@@ -208,6 +208,21 @@ TEST(ContainerDispose, removeWithDisposeDisposesTheWholeSubtree) {
     EXPECT_TRUE(leaf->isDisposed());
 }
 
+TEST(ContainerDispose, childDisposedInItsRemovedHandlerIsRemovedOnce) {
+    auto box = std::make_shared<Sprite>();
+    auto leaf = named("leaf");
+    box->addChild(leaf);
+    std::vector<std::string> heard;
+    box->addEventListener(
+        Event::REMOVED, [&](Event& e) { heard.push_back(static_cast<DisplayObject*>(e.target())->name()); });
+    leaf->addEventListener(Event::REMOVED, [&](Event&) { leaf->dispose(); });
+    box->removeChild(*leaf);
+    EXPECT_EQ(heard, (std::vector<std::string>{"leaf"}));
+    EXPECT_TRUE(leaf->isDisposed());
+    EXPECT_FALSE(leaf->hasParent());
+    EXPECT_EQ(box->numChildren(), 0);
+}
+
 TEST(ContainerDispose, disposeDetachesFromTheParent) {
     auto box = std::make_shared<Sprite>();
     auto leaf = std::make_shared<Quad>(5, 5);
