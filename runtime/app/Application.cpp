@@ -3,6 +3,7 @@
 #include "runtime/anim/Juggler.h"
 #include "runtime/app/Clock.h"
 #include "runtime/app/TimerQueue.h"
+#include "runtime/audio/AudioEngine.h"
 #include "runtime/core/CompletionQueue.h"
 #include "runtime/core/Log.h"
 #include "runtime/display/Stage.h"
@@ -145,6 +146,8 @@ bool Application::open(const ApplicationOptions& options) {
     SDL_StopTextInput();
     log().info("Stage {}x{} on the {} video driver, {} renderer", _stageWidth, _stageHeight,
                driver ? driver : "?", info.name ? info.name : "?");
+    // SDL wants the mixer opened on this thread; an engine already open (a silent test) stays as it is.
+    if (!AudioEngine::shared().mixer()) AudioEngine::shared().open(AudioOutput::Device);
     return true;
 }
 
@@ -166,6 +169,9 @@ void Application::close() {
     _renderer = nullptr;
     if (_window) SDL_DestroyWindow(_window);
     _window = nullptr;
+    // Music ends go to the queue this loop drains: quiet the engine before the loop (and, at exit, the queue)
+    // is gone.
+    AudioEngine::shared().close();
     if (_imageStarted) IMG_Quit();
     _imageStarted = false;
     // Only what this application started: the mixer holds SDL's audio on its own and may outlive it.
