@@ -81,17 +81,28 @@ std::optional<fs::path> storageDirectory() {
         log().error("Cannot create {}: {}", dir.string(), std::strerror(errno));
         return std::nullopt;
     }
+    // lstat: a link, or a folder of another user, in its place would put the player's data in their hands.
     struct stat st {};
-    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    if (lstat(dir.c_str(), &st) != 0) {
+        log().error("Cannot read storage path {}: {}", dir.string(), std::strerror(errno));
+        return std::nullopt;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        log().error("Storage path {} is a symbolic link; refusing it", dir.string());
+        return std::nullopt;
+    }
+    if (!S_ISDIR(st.st_mode)) {
         log().error("Storage path {} is not a directory", dir.string());
         return std::nullopt;
     }
+    if (st.st_uid != getuid()) {
+        log().error("Storage directory {} belongs to another user; refusing it", dir.string());
+        return std::nullopt;
+    }
     // The umask may have taken bits off, or an older folder may be open to others: make it exactly 0700.
-    if ((st.st_mode & 0777) != 0700) {
-        if (st.st_uid != getuid() || chmod(dir.c_str(), 0700) != 0) {
-            log().error("Storage directory {} cannot be made private to this user", dir.string());
-            return std::nullopt;
-        }
+    if ((st.st_mode & 0777) != 0700 && chmod(dir.c_str(), 0700) != 0) {
+        log().error("Storage directory {} cannot be made private: {}", dir.string(), std::strerror(errno));
+        return std::nullopt;
     }
     return dir;
 }

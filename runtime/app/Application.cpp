@@ -3,6 +3,7 @@
 #include "runtime/anim/Juggler.h"
 #include "runtime/app/Clock.h"
 #include "runtime/app/TimerQueue.h"
+#include "runtime/audio/AudioEngine.h"
 #include "runtime/core/CompletionQueue.h"
 #include "runtime/core/Log.h"
 #include "runtime/display/Stage.h"
@@ -145,6 +146,8 @@ bool Application::open(const ApplicationOptions& options) {
     SDL_StopTextInput();
     log().info("Stage {}x{} on the {} video driver, {} renderer", _stageWidth, _stageHeight,
                driver ? driver : "?", info.name ? info.name : "?");
+    // SDL wants the mixer opened on this thread; an engine already open (a silent test) stays as it is.
+    if (!AudioEngine::shared().mixer()) AudioEngine::shared().open(AudioOutput::Device);
     return true;
 }
 
@@ -166,10 +169,18 @@ void Application::close() {
     _renderer = nullptr;
     if (_window) SDL_DestroyWindow(_window);
     _window = nullptr;
+    // Music ends go to the queue this loop drains: quiet the engine before the loop (and, at exit, the queue)
+    // is gone.
+    AudioEngine::shared().close();
     if (_imageStarted) IMG_Quit();
     _imageStarted = false;
-    if (_sdlStarted) SDL_Quit();
+    // Only what this application started: the mixer holds SDL's audio on its own and may outlive it.
+    if (_audioAvailable) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    _audioAvailable = false;
+    if (_sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     _sdlStarted = false;
+    // Nobody else holds any of SDL: release the rest of it too.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 int Application::run() {
@@ -391,13 +402,13 @@ void Application::setActive(bool active) {
 void Application::endAllPointers() {
     if (_mouseDown) {
         _mouseDown = false;
-        deliver({0, PointerPhase::Ended, _mouseX, _mouseY});
+        deliver({0, PointerPhase::Ended, _mouseX, _mouseY, true});
     }
     for (std::size_t i = 0; i < _fingers.size(); ++i) {
         if (!_fingers[i]) continue;
         Finger finger = *_fingers[i];
         _fingers[i].reset();
-        deliver({int(i) + 1, PointerPhase::Ended, finger.x, finger.y});
+        deliver({int(i) + 1, PointerPhase::Ended, finger.x, finger.y, true});
     }
 }
 

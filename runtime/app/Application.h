@@ -34,7 +34,8 @@ enum class FramePhase { Animation, EnterFrame, Render };
 //   7. present
 // Hooks of one phase run in the order they were added. Tests rely on this order.
 //
-// At most one Application exists at a time (SDL is process-wide).
+// At most one Application exists at a time (SDL is process-wide). It opens the audio engine for the device
+// unless it is open already, and closes it when it closes.
 class Application {
     struct CreateKey {
         explicit CreateKey() = default;

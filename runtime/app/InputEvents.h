@@ -11,6 +11,8 @@ struct PointerEvent {
     PointerPhase phase = PointerPhase::Began;
     float x = 0;
     float y = 0;
+    // Ended without a lift (the application lost focus): whatever the press started must not act on it.
+    bool cancelled = false;
 
     bool operator==(const PointerEvent&) const = default;
 };

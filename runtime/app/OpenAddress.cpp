@@ -1,6 +1,7 @@
 #include "runtime/app/OpenAddress.h"
 
 #include "runtime/core/Log.h"
+#include "runtime/net/UrlEncoding.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -28,25 +28,6 @@ fs::path& launcherOverride() {
     return program;
 }
 
-std::string lowercase(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return out;
-}
-
-std::optional<std::string> schemeOf(std::string_view address) {
-    auto colon = address.find(':');
-    if (colon == std::string_view::npos || colon == 0) return std::nullopt;
-    std::string_view scheme = address.substr(0, colon);
-    if (!std::isalpha(static_cast<unsigned char>(scheme[0]))) return std::nullopt;
-    bool valid = std::all_of(scheme.begin(), scheme.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '+' || c == '-' || c == '.';
-    });
-    if (!valid) return std::nullopt;
-    return lowercase(scheme);
-}
-
 // Resolved before forking, so the child only has to call execve.
 std::optional<std::string> resolveProgram(const fs::path& program) {
     if (program.string().find('/') != std::string::npos) return program.string();
@@ -59,14 +40,6 @@ std::optional<std::string> resolveProgram(const fs::path& program) {
         if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
     }
     return std::nullopt;
-}
-
-// The part of an address that may go into the log: scheme and host, never the path or query.
-std::string loggable(std::string_view address) {
-    auto start = address.find("//");
-    start = start == std::string_view::npos ? address.find(':') + 1 : start + 2;
-    auto end = address.find_first_of("/?#", start);
-    return std::string(address.substr(0, end));
 }
 
 // A refused address is logged as given, but never with control characters that could forge log lines.
@@ -129,7 +102,7 @@ bool isOpenableAddress(std::string_view address) {
     bool clean =
         std::none_of(address.begin(), address.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
     if (!clean) return false;
-    auto scheme = schemeOf(address);
+    auto scheme = urlScheme(address);
     if (!scheme) return false;
     std::string_view rest = address.substr(scheme->size() + 1);
     if (*scheme == "http" || *scheme == "https") {
@@ -149,11 +122,11 @@ bool openAddress(std::string_view address) {
     fs::path launcher = launcherOverride().empty() ? fs::path("xdg-open") : launcherOverride();
     auto program = resolveProgram(launcher);
     if (!program) {
-        log().error("Cannot open {}: {} is not installed", loggable(address), launcher.string());
+        log().error("Cannot open {}: {} is not installed", addressForLog(address), launcher.string());
         return false;
     }
     if (int error = launchDetached(*program, std::string(address)); error != 0) {
-        log().error("Cannot open {}: starting {} failed: {}", loggable(address), *program,
+        log().error("Cannot open {}: starting {} failed: {}", addressForLog(address), *program,
                     std::strerror(error));
         return false;
     }

@@ -44,31 +44,29 @@ void AudioEngine::open(AudioOutput output) {
     if (_output == AudioOutput::Device && hasMixer()) Mix_HaltChannel(-1);
     _output = output;
     _history.clear();
-    {
-        std::lock_guard lock(_mixerMutex);
-        _mixerFailed = false;
+    std::lock_guard lock(_mixerMutex);
+    if (!_mixer) _mixer = _lastMixer.lock();
+    if (!_mixer) {
+        _mixer = MixerSession::open();
+        _lastMixer = _mixer;
     }
-    mixer();
+    if (_mixer) Mix_HookMusicFinished(&AudioEngine::onMixerMusicFinished);
 }
 
 void AudioEngine::close() {
     releaseCurrent();
-    if (_output == AudioOutput::Device && hasMixer()) Mix_HaltChannel(-1);
+    if (hasMixer()) {
+        if (_output == AudioOutput::Device) Mix_HaltChannel(-1);
+        // Sounds may keep the mixer open past the queue's life (static destruction): it posts nothing now.
+        Mix_HookMusicFinished(nullptr);
+    }
     _output = AudioOutput::Device;
     std::lock_guard lock(_mixerMutex);
     _mixer.reset();
-    _mixerFailed = false;
 }
 
 std::shared_ptr<MixerSession> AudioEngine::mixer() {
     std::lock_guard lock(_mixerMutex);
-    if (_mixer) return _mixer;
-    _mixer = _lastMixer.lock();
-    if (!_mixer && !_mixerFailed) {
-        _mixer = MixerSession::open(&AudioEngine::onMixerMusicFinished);
-        _mixerFailed = !_mixer;
-        _lastMixer = _mixer;
-    }
     return _mixer;
 }
 
@@ -111,6 +109,10 @@ bool AudioEngine::playEffect(const SoundEffect& effect, float volume) {
 }
 
 std::shared_ptr<MusicChannel> AudioEngine::playMusic(std::shared_ptr<const MusicTrack> track, float volume) {
+    if (!mixer()) {
+        log().warn("audio: music '{}' not played: the audio engine is closed", track->path());
+        return nullptr;
+    }
     releaseCurrent();
     auto channel =
         std::make_shared<MusicChannel>(MusicChannel::Key{}, std::move(track), volume, ++_lastGeneration);

@@ -17,8 +17,9 @@ class MusicTrack;
 class SoundEffect;
 
 // The process's audio: SDL_mixer has one music stream and one set of effect channels, so there is one
-// engine. Main thread only, except mixer(). It opens the mixer itself on first need; open() chooses the
-// output up front.
+// engine. Main thread only, except mixer(). open() opens the mixer, on the main thread as SDL wants; until
+// then nothing can be decoded or played. Application opens the engine and closes it when it closes, so no
+// music end is posted once nothing drains the queue.
 //
 // Music: one track plays at a time; starting another stops the current one. A track's end reaches the
 // main thread through CompletionQueue::shared() and is delivered only if that same channel is still the
@@ -36,8 +37,8 @@ class AudioEngine {
     // Starts afresh with this output: stops music and effects, clears the history, opens the mixer if it
     // is not open.
     void open(AudioOutput output = AudioOutput::Device);
-    // Stops everything and lets the mixer close once no decoded sound holds it any more. The next use
-    // opens it again, for Device output.
+    // Stops everything, stops the mixer's music-finished hook and lets the mixer close once no decoded sound
+    // holds it any more. Effects already decoded still play; music and decoding wait for open().
     void close();
 
     AudioOutput output() const { return _output; }
@@ -55,8 +56,8 @@ class AudioEngine {
     // Posts the current track's end now.
     void finishCurrentTrack();
 
-    // Any thread: the mixer that decodes sounds, opened on first need; nullptr (logged once) when none can
-    // open, until open() or close() tries again.
+    // Any thread: the mixer that decodes sounds, from open() to close(); nullptr otherwise, or when open()
+    // found none.
     std::shared_ptr<MixerSession> mixer();
 
   private:
@@ -93,7 +94,6 @@ class AudioEngine {
     std::shared_ptr<MixerSession> _mixer;
     // Sounds may keep a session alive after close(); reopening reuses it, so there is never a second one.
     std::weak_ptr<MixerSession> _lastMixer;
-    bool _mixerFailed = false;
 };
 
 }  // namespace rt

@@ -48,7 +48,7 @@ std::optional<std::string> openMixerOnDummyDriver() {
 
 }  // namespace
 
-std::shared_ptr<MixerSession> MixerSession::open(void (*musicFinished)()) {
+std::shared_ptr<MixerSession> MixerSession::open() {
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
         log().warn("audio: MP3 decoding is not available: {}", Mix_GetError());
 
@@ -67,7 +67,6 @@ std::shared_ptr<MixerSession> MixerSession::open(void (*musicFinished)()) {
     int channels = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
     Mix_AllocateChannels(effectChannels);
-    Mix_HookMusicFinished(musicFinished);
     log().info("audio: mixer open on the {} driver, {} Hz, {} channels", SDL_GetCurrentAudioDriver(),
                frequency, channels);
     return std::make_shared<MixerSession>(Key{}, frequency, channels, int(SDL_AUDIO_BITSIZE(format) / 8));

@@ -15,9 +15,9 @@ class MixerSession {
   public:
     static constexpr int effectChannels = 32;
 
-    // Opens the mixer on SDL's audio driver, or on SDL's dummy driver when that has no device. nullptr
-    // (logged) when neither opens. musicFinished runs on the audio thread.
-    static std::shared_ptr<MixerSession> open(void (*musicFinished)());
+    // Main thread. Opens the mixer on SDL's audio driver, or on SDL's dummy driver when that has no device.
+    // nullptr (logged) when neither opens.
+    static std::shared_ptr<MixerSession> open();
 
     MixerSession(Key, int frequency, int channels, int bytesPerSample);
     MixerSession(const MixerSession&) = delete;

@@ -17,7 +17,8 @@ void MusicTrack::MusicDeleter::operator()(_Mix_Music* music) const {
 std::shared_ptr<MusicTrack> MusicTrack::open(const std::filesystem::path& path) {
     auto mixer = AudioEngine::shared().mixer();
     if (!mixer) {
-        log().warn("audio: cannot open music '{}': no audio mixer", path.string());
+        log().error("audio: cannot open music '{}': no mixer is open (AudioEngine::open opens it)",
+                    path.string());
         return nullptr;
     }
     Mix_Music* music = nullptr;

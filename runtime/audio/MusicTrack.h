@@ -23,7 +23,8 @@ class MusicTrack : public std::enable_shared_from_this<MusicTrack> {
     };
 
   public:
-    // nullptr, with the path and the reason logged, when the file cannot be opened as music.
+    // nullptr, with the path and the reason logged, when the audio engine is not open or the file cannot be
+    // opened as music.
     static std::shared_ptr<MusicTrack> open(const std::filesystem::path& path);
 
     MusicTrack(Key, std::shared_ptr<MixerSession> mixer, _Mix_Music* music, std::string path);
@@ -33,7 +34,7 @@ class MusicTrack : public std::enable_shared_from_this<MusicTrack> {
     std::optional<std::chrono::milliseconds> duration() const { return _duration; }
 
     // Plays the track once from its start, replacing whatever track plays now. nullptr (logged) when the
-    // mixer refuses to start it.
+    // audio engine is closed or the mixer refuses to start it.
     std::shared_ptr<MusicChannel> play(float volume) const;
 
   private:

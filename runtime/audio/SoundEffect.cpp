@@ -29,9 +29,10 @@ std::shared_ptr<SoundEffect> SoundEffect::decode(std::span<const std::byte> byte
         log().warn("audio: cannot decode sound '{}': {} bytes is too large", name, bytes.size());
         return nullptr;
     }
+    // Never opened here: this may be a worker thread, and SDL's audio starts on the main thread.
     auto mixer = AudioEngine::shared().mixer();
     if (!mixer) {
-        log().warn("audio: cannot decode sound '{}': no audio mixer", name);
+        log().error("audio: cannot decode sound '{}': no mixer is open (AudioEngine::open opens it)", name);
         return nullptr;
     }
     Mix_Chunk* chunk = nullptr;

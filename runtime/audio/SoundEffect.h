@@ -24,9 +24,10 @@ class SoundEffect {
     };
 
   public:
-    // Any thread (decoding is serialised inside). nullptr, with the name and the reason logged, when the
-    // bytes are not a sound SDL_mixer can decode (WAV, MP3, ...). SDL keeps a little state for each thread
-    // it did not start; a worker thread calls SDL_TLSCleanup() before it ends.
+    // Any thread (decoding is serialised inside), once AudioEngine::open has opened the mixer. nullptr, with
+    // the name and the reason logged, when the mixer is not open or the bytes are not a sound SDL_mixer can
+    // decode (WAV, MP3, ...). SDL keeps a little state for each thread it did not start; a worker thread
+    // calls SDL_TLSCleanup() before it ends.
     static std::shared_ptr<SoundEffect> decode(std::span<const std::byte> bytes, std::string name);
     // Reads and decodes the file; its path is the effect's name.
     static std::shared_ptr<SoundEffect> loadFromFile(const std::filesystem::path& path);

@@ -44,7 +44,6 @@ void CompletionQueue::drain() {
 void CompletionQueue::clear() {
     std::lock_guard lock(_mutex);
     _posted.clear();
-    _pollers.clear();
 }
 
 }  // namespace rt

@@ -26,7 +26,7 @@ class CompletionQueue {
     // draining run on the next drain, so a handler that posts again cannot spin the loop.
     void drain();
 
-    // Drops everything queued and every poller (tests, exit).
+    // Drops the posted closures not yet run (tests, exit). Pollers stay: they belong to live services.
     void clear();
 
   private:

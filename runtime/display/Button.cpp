@@ -173,6 +173,7 @@ void Button::onTouch(TouchEvent& event) {
         case TouchPhase::Ended:
             if (_state == ButtonState::Down) {
                 setState(ButtonState::Up);
+                if (touch->cancelled()) break;
                 willTrigger();
                 dispatchEventWith(Event::TRIGGERED, true);
             }

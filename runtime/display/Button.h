@@ -18,8 +18,8 @@ class TouchEvent;
 //
 // Press rule: a touch that begins on the button presses it (Down). While it moves, leaving the button's
 // bounds grown by maxDragDistance() on each side releases it (Up) and coming back presses it again. A touch
-// that ends while pressed sends a bubbling "triggered" event. Hovering shows Over. A disabled button ignores
-// touches.
+// that ends while pressed sends a bubbling "triggered" event; a cancelled one only releases it. Hovering
+// shows Over. A disabled button ignores touches.
 class Button : public DisplayObjectContainer {
   public:
     // Missing state textures fall back to the up texture.

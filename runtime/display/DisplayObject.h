@@ -96,6 +96,7 @@ class DisplayObject : public EventDispatcher,
     // Moves the pivot to that point of the node's bounds (its whole bounds, children included).
     void alignPivot(HAlign horizontal = HAlign::Center, VAlign vertical = VAlign::Center);
 
+    // Does not remove it again while its removal is being dispatched (it still disposes when asked).
     void removeFromParent(bool dispose = false);
 
     // The node is drawn (and hit) only inside the mask's shapes: the union of the quads, images and circles
@@ -147,6 +148,8 @@ class DisplayObject : public EventDispatcher,
     bool _touchable = true;
     std::string _name;
     DisplayObjectContainer* _parent = nullptr;
+    // Its container is dispatching its removal: asking again (dispose in a handler) must not repeat it.
+    bool _removing = false;
     std::shared_ptr<DisplayObject> _mask;
     int _maskUsers = 0;
     std::shared_ptr<const ColorMatrixFilter> _filter;

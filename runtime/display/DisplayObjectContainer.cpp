@@ -8,6 +8,11 @@
 
 namespace rt {
 
+DisplayObjectContainer::~DisplayObjectContainer() {
+    for (auto& child : _children)
+        if (child->_parent == this) child->_parent = nullptr;
+}
+
 bool DisplayObjectContainer::validIndex(int index, int size, const char* operation) const {
     if (index >= 0 && index < size) return true;
     log().error("{}: index {} outside 0..{} of '{}'", operation, index, size - 1, name());
@@ -37,7 +42,12 @@ void DisplayObjectContainer::addChildAt(std::shared_ptr<DisplayObject> child, in
         return;
     }
     child->removeFromParent();
-    // The old parent's handlers may have changed this container; keep the index in range.
+    // The old parent's handlers may have moved or disposed the child, or changed this container.
+    if (child->_parent || child->isDisposed() || child->contains(*this)) {
+        log().error("addChildAt: '{}' changed while leaving its old parent; not added to '{}'", child->name(),
+                    name());
+        return;
+    }
     index = std::min(index, numChildren());
     _children.insert(_children.begin() + index, child);
     child->_parent = this;
@@ -57,8 +67,14 @@ void DisplayObjectContainer::removeChild(const DisplayObject& child, bool dispos
 std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index, bool dispose) {
     if (!validIndex(index, numChildren(), "removeChildAt")) return nullptr;
     std::shared_ptr<DisplayObject> child = _children[index];
+    if (child->_removing) {
+        if (dispose) child->dispose();
+        return child;
+    }
+    child->_removing = true;
     child->dispatchEventWith(Event::REMOVED, true);
     if (child->_parent == this && isOnStage()) child->broadcastEventWith(Event::REMOVED_FROM_STAGE);
+    child->_removing = false;
     // Handlers may have moved it already.
     if (child->_parent == this) {
         auto it = std::find(_children.begin(), _children.end(), child);

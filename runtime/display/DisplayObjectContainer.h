@@ -13,15 +13,20 @@ namespace rt {
 // Index arguments out of range are logged and the call does nothing.
 class DisplayObjectContainer : public DisplayObject {
   public:
+    // Children that outlive a container released without dispose() must not point at it.
+    ~DisplayObjectContainer() override;
+
     int numChildren() const { return static_cast<int>(_children.size()); }
     const std::vector<std::shared_ptr<DisplayObject>>& children() const { return _children; }
 
     // Adds on top. A child of this container already moves to the top. A child of another container is
-    // removed from it first. Adding the container to itself or into its own subtree is refused (logged).
+    // removed from it first; if that removal's handlers move or dispose it, it is not added. Adding the
+    // container to itself or into its own subtree is refused (logged).
     void addChild(std::shared_ptr<DisplayObject> child);
     // index 0 .. numChildren. For a child already here, the same as setChildIndex.
     void addChildAt(std::shared_ptr<DisplayObject> child, int index);
     // Dispatches "removed" (and "removedFromStage" across the subtree when on the stage), then removes it.
+    // Its handlers cannot start a second removal of it; they may dispose it.
     void removeChild(const DisplayObject& child, bool dispose = false);
     std::shared_ptr<DisplayObject> removeChildAt(int index, bool dispose = false);
     void removeChildren(bool dispose = false);

@@ -1,7 +1,5 @@
 #include "runtime/display/EventDispatcher.h"
 
-#include <algorithm>
-
 #include "runtime/core/Log.h"
 
 namespace rt {
@@ -11,25 +9,30 @@ EventDispatcher::ListenerId EventDispatcher::addEventListener(std::string_view t
         log().error("addEventListener('{}'): empty listener ignored", type);
         return 0;
     }
-    ListenerId id = _nextId++;
-    _listeners.push_back({std::string(type), id, std::make_shared<Listener>(std::move(fn))});
-    return id;
+    auto list = _listeners.find(type);
+    if (list == _listeners.end()) list = _listeners.try_emplace(std::string(type)).first;
+    return list->second.add([fn = std::move(fn)](Event& event) {
+        fn(event);
+        return event.stopsImmediatePropagation();
+    });
 }
 
 void EventDispatcher::removeEventListener(std::string_view type, ListenerId id) {
-    std::erase_if(_listeners, [&](const Entry& e) { return e.id == id && e.type == type; });
+    if (auto list = _listeners.find(type); list != _listeners.end()) list->second.remove(id);
 }
 
 void EventDispatcher::removeEventListeners(std::string_view type) {
-    std::erase_if(_listeners, [&](const Entry& e) { return e.type == type; });
+    if (auto list = _listeners.find(type); list != _listeners.end()) list->second.clear();
 }
 
 void EventDispatcher::removeEventListeners() {
-    _listeners.clear();
+    for (auto& [type, list] : _listeners)
+        list.clear();
 }
 
 bool EventDispatcher::hasEventListener(std::string_view type) const {
-    return std::any_of(_listeners.begin(), _listeners.end(), [&](const Entry& e) { return e.type == type; });
+    auto list = _listeners.find(type);
+    return list != _listeners.end() && !list->second.empty();
 }
 
 void EventDispatcher::dispatchEvent(Event& event) {
@@ -43,18 +46,10 @@ void EventDispatcher::dispatchEventWith(std::string_view type, bool bubbles) {
 }
 
 void EventDispatcher::invokeListeners(Event& event) {
-    if (_listeners.empty()) return;
-    // Snapshot, so listeners may add or remove listeners (or dispose this object) while we run them.
-    std::vector<std::pair<ListenerId, std::shared_ptr<Listener>>> snapshot;
-    for (const Entry& e : _listeners)
-        if (e.type == event.type()) snapshot.emplace_back(e.id, e.fn);
+    auto list = _listeners.find(event.type());
+    if (list == _listeners.end() || event.stopsImmediatePropagation()) return;
     event._currentTarget = this;
-    for (auto& [id, fn] : snapshot) {
-        if (event.stopsImmediatePropagation()) break;
-        bool stillRegistered = std::any_of(_listeners.begin(), _listeners.end(),
-                                           [id = id](const Entry& e) { return e.id == id; });
-        if (stillRegistered) (*fn)(event);
-    }
+    list->second.notifyUntilHandled(event);
 }
 
 }  // namespace rt

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
-#include <memory>
+#include <map>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "runtime/core/ListenerList.h"
 #include "runtime/display/Event.h"
 
 namespace rt {
@@ -16,7 +15,7 @@ namespace rt {
 // dispatch on.
 class EventDispatcher {
   public:
-    using ListenerId = std::uint64_t;
+    using ListenerId = rt::ListenerId;
     using Listener = std::function<void(Event&)>;
 
     EventDispatcher() = default;
@@ -40,14 +39,9 @@ class EventDispatcher {
     void invokeListeners(Event& event);
 
   private:
-    struct Entry {
-        std::string type;
-        ListenerId id;
-        std::shared_ptr<Listener> fn;
-    };
-
-    std::vector<Entry> _listeners;
-    ListenerId _nextId = 1;
+    // By type. Each listener answers whether the event's immediate propagation stopped, which ends the
+    // notify. A list, once made, stays in the map: it may be notifying while its listeners are removed.
+    std::map<std::string, ListenerList<bool(Event&)>, std::less<>> _listeners;
 };
 
 }  // namespace rt

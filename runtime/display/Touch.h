@@ -13,15 +13,19 @@ class DisplayObject;
 // is fixed where the touch began: moved and ended go to it even outside its bounds.
 class Touch {
   public:
-    Touch(int id, TouchPhase phase, Point global, Point previousGlobal, std::weak_ptr<DisplayObject> target)
+    Touch(int id, TouchPhase phase, Point global, Point previousGlobal, std::weak_ptr<DisplayObject> target,
+          bool cancelled = false)
         : _id(id),
           _phase(phase),
           _global(global),
           _previousGlobal(previousGlobal),
-          _target(std::move(target)) {}
+          _target(std::move(target)),
+          _cancelled(cancelled) {}
 
     int id() const { return _id; }
     TouchPhase phase() const { return _phase; }
+    // An ended touch that was broken off (the application lost focus) rather than lifted.
+    bool cancelled() const { return _cancelled; }
     double globalX() const { return _global.x; }
     double globalY() const { return _global.y; }
     double previousGlobalX() const { return _previousGlobal.x; }
@@ -42,6 +46,7 @@ class Touch {
     Point _global;
     Point _previousGlobal;
     std::weak_ptr<DisplayObject> _target;
+    bool _cancelled;
 };
 
 }  // namespace rt

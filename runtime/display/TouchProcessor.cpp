@@ -27,7 +27,7 @@ void TouchProcessor::handle(const PointerEvent& event) {
             moved(event.id, p);
             break;
         case PointerPhase::Ended:
-            ended(event.id, p);
+            ended(event.id, p, event.cancelled);
             break;
         case PointerPhase::Hover:
             hover(event.id, p);
@@ -72,7 +72,7 @@ void TouchProcessor::moved(int id, Point p) {
     send(target.lock(), Touch(id, TouchPhase::Moved, p, previous, target));
 }
 
-void TouchProcessor::ended(int id, Point p) {
+void TouchProcessor::ended(int id, Point p, bool cancelled) {
     auto it = _pressed.find(id);
     if (it == _pressed.end()) {
         log().warn("touch {} ended without having begun; ignored", id);
@@ -81,7 +81,7 @@ void TouchProcessor::ended(int id, Point p) {
     Point previous = it->second.position;
     std::weak_ptr<DisplayObject> target = it->second.target;
     _pressed.erase(it);
-    send(target.lock(), Touch(id, TouchPhase::Ended, p, previous, target));
+    send(target.lock(), Touch(id, TouchPhase::Ended, p, previous, target, cancelled));
 }
 
 void TouchProcessor::hover(int id, Point p) {

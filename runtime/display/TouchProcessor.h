@@ -33,7 +33,7 @@ class TouchProcessor {
     std::weak_ptr<DisplayObject> targetAt(Point global);
     void began(int id, Point p);
     void moved(int id, Point p);
-    void ended(int id, Point p);
+    void ended(int id, Point p, bool cancelled = false);
     void hover(int id, Point p);
     // Tells the node a pointer hovered over that it is no longer there.
     void leaveHover(int id, const std::weak_ptr<DisplayObject>& newTarget, const Touch& touch);

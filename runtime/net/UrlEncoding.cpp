@@ -10,8 +10,12 @@ namespace {
 constexpr std::array<char, 16> hexDigits = {'0', '1', '2', '3', '4', '5', '6', '7',
                                             '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
 
+bool isLetter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 bool isAlphanumeric(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    return isLetter(c) || (c >= '0' && c <= '9');
 }
 
 void appendEscaped(std::string& out, unsigned char c) {
@@ -76,6 +80,24 @@ std::string addressForLog(std::string_view url) {
         }
     }
     return out;
+}
+
+std::string asciiLowercase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::optional<std::string> urlScheme(std::string_view address) {
+    auto colon = address.find(':');
+    if (colon == std::string_view::npos || colon == 0 || !isLetter(address[0])) return std::nullopt;
+    std::string_view scheme = address.substr(0, colon);
+    bool valid = std::all_of(scheme.begin(), scheme.end(), [](unsigned char c) {
+        return isAlphanumeric(c) || c == '+' || c == '-' || c == '.';
+    });
+    if (!valid) return std::nullopt;
+    return asciiLowercase(scheme);
 }
 
 }  // namespace rt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,11 @@ std::string formEncode(std::string_view text);
 // The address as it may be logged: scheme, host, port and path, without user info, query or fragment,
 // since those may carry tokens, and with control characters escaped.
 std::string addressForLog(std::string_view url);
+
+// ASCII letters lowered, other bytes kept: schemes and host names compare this way.
+std::string asciiLowercase(std::string_view text);
+// The address's scheme (a letter, then letters, digits, "+", "-" or ".", before the first ":"), lowered;
+// nullopt when it has none.
+std::optional<std::string> urlScheme(std::string_view address);
 
 }  // namespace rt

@@ -46,6 +46,8 @@ void DesktopFacebook::login(std::vector<std::string> readPermissions, LoginHandl
         });
         return;
     }
+    // Pending before the responder runs, so a login it starts meanwhile is told one is in progress.
+    _pendingLogin = PendingLogin{std::move(onDone), std::nullopt};
     FacebookLoginResult answer;
     if (_appId.empty()) {
         answer = FacebookLoginResult::failed("not initialised with an app id");
@@ -54,7 +56,8 @@ void DesktopFacebook::login(std::vector<std::string> readPermissions, LoginHandl
     } else {
         answer = _loginResponder ? _loginResponder(readPermissions) : unavailableLogin();
     }
-    _pendingLogin = PendingLogin{std::move(onDone), std::move(answer)};
+    // A logout from inside the responder has answered it already.
+    if (!_pendingLogin->answer) _pendingLogin->answer = std::move(answer);
     _calls.post([this] { finishLogin(); });
 }
 
@@ -62,7 +65,7 @@ void DesktopFacebook::finishLogin() {
     if (!_pendingLogin) return;
     PendingLogin pending = std::move(*_pendingLogin);
     _pendingLogin.reset();
-    FacebookLoginResult result = std::move(pending.answer);
+    FacebookLoginResult result = std::move(pending.answer).value_or(FacebookLoginResult::cancelled());
     if (result.status == FacebookLoginStatus::Success) {
         if (!isUserId(result.session.userId) || !isUsableToken(result.session.accessToken)) {
             log().warn("Facebook: login answered with an unusable user id or token; refused");

@@ -48,7 +48,8 @@ class DesktopFacebook : public FacebookService {
   private:
     struct PendingLogin {
         LoginHandler onDone;
-        FacebookLoginResult answer;
+        // Empty while the responder is being asked.
+        std::optional<FacebookLoginResult> answer;
     };
 
     FacebookLoginResult unavailableLogin() const;

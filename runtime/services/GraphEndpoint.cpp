@@ -2,19 +2,9 @@
 
 #include "runtime/net/UrlEncoding.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace rt {
 
 namespace {
-
-std::string lowered(std::string_view text) {
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return result;
-}
 
 std::string_view hostOf(std::string_view afterScheme) {
     if (afterScheme.starts_with('[')) {
@@ -25,7 +15,7 @@ std::string_view hostOf(std::string_view afterScheme) {
 }
 
 bool isLoopbackHost(std::string_view host) {
-    std::string name = lowered(host);
+    std::string name = asciiLowercase(host);
     return name == "127.0.0.1" || name == "localhost" || name == "[::1]";
 }
 
@@ -42,12 +32,12 @@ GraphEndpoint::GraphEndpoint(std::string baseUrl, std::string version) : _versio
 std::optional<std::string> GraphEndpoint::problemWithBase(std::string_view base) {
     if (base.find_first_of("?#@") != std::string_view::npos)
         return "the Graph address may not hold a query, fragment or user info";
-    std::string scheme = lowered(base.substr(0, base.find("://")));
-    if (base.find("://") == std::string_view::npos || (scheme != "https" && scheme != "http"))
+    auto scheme = urlScheme(base);
+    if (!scheme || (*scheme != "https" && *scheme != "http") || base.substr(scheme->size(), 3) != "://")
         return "the Graph address is not an http or https URL";
-    std::string_view host = hostOf(base.substr(scheme.size() + 3));
+    std::string_view host = hostOf(base.substr(scheme->size() + 3));
     if (host.empty()) return "the Graph address has no host";
-    if (scheme == "http" && !isLoopbackHost(host)) return "the Graph address must use HTTPS";
+    if (*scheme == "http" && !isLoopbackHost(host)) return "the Graph address must use HTTPS";
     return std::nullopt;
 }
 

@@ -56,9 +56,9 @@ class SoundManagerTest : public DatabaseTest {
         writeBytes(sounds / "menu-bgm-v0005.mp3", toneMp3(200ms));
         writeBytes(sounds / "ingame-bgm-v0005.mp3", toneMp3(200ms));
         rt::setApplicationDirectoryForTests(_appDir.path());
+        engine().open(rt::AudioOutput::Silent);  // first: decoding needs the open mixer
         select = rt::SoundEffect::decode(toneMp3(100ms), "select-sfx");
         ASSERT_TRUE(select);
-        engine().open(rt::AudioOutput::Silent);
         installPlatform();
     }
     void TearDown() override {

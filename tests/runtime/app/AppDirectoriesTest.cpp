@@ -1,4 +1,5 @@
 #include "runtime/app/AppDirectories.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -101,6 +102,29 @@ TEST_F(StorageDirectory, AFileInTheWayIsReportedNotOverwritten) {
     std::ofstream(root / "home/.local/share/brightmoss") << "not a folder";
     EXPECT_FALSE(rt::storageDirectory());
     EXPECT_TRUE(fs::is_regular_file(root / "home/.local/share/brightmoss"));
+}
+
+TEST_F(StorageDirectory, ALinkInItsPlaceIsRefusedAndLeftAlone) {
+    fs::create_directories(root / "elsewhere");
+    chmod((root / "elsewhere").c_str(), 0755);
+    fs::create_directories(root / "home/.local/share");
+    fs::create_directory_symlink(root / "elsewhere", root / "home/.local/share/brightmoss");
+    bm::test::LogCapture log;
+    EXPECT_FALSE(rt::storageDirectory());
+    EXPECT_TRUE(log.contains("symbolic link")) << log.text();
+    EXPECT_TRUE(fs::is_symlink(root / "home/.local/share/brightmoss"));
+    EXPECT_EQ(modeOf(root / "elsewhere"), 0755u);
+}
+
+// Private already, but not ours: only root can hand a folder to someone else.
+TEST_F(StorageDirectory, AnotherUsersFolderIsRefusedEvenWhenPrivate) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give the folder away";
+    auto dir = rt::storageDirectory();
+    ASSERT_TRUE(dir);
+    ASSERT_EQ(chown(dir->c_str(), 65534, 65534), 0);
+    bm::test::LogCapture log;
+    EXPECT_FALSE(rt::storageDirectory());
+    EXPECT_TRUE(log.contains("another user")) << log.text();
 }
 
 TEST(ApplicationDirectory, IsTheExecutablesFolderUnlessATestMovesIt) {

@@ -9,7 +9,8 @@ namespace rt {
 
 void PrintTo(const PointerEvent& e, std::ostream* os) {
     static const char* phases[] = {"Began", "Moved", "Ended", "Hover"};
-    *os << "{id " << e.id << " " << phases[int(e.phase)] << " " << e.x << "," << e.y << "}";
+    *os << "{id " << e.id << " " << phases[int(e.phase)] << " " << e.x << "," << e.y
+        << (e.cancelled ? " cancelled" : "") << "}";
 }
 
 }  // namespace rt
@@ -180,6 +181,7 @@ TEST_F(InputRouting, FocusAndBackgroundEventsReportActivationOnceEach) {
     EXPECT_TRUE(h.app().isActive());
 }
 
+// Ended as cancelled: the fingers did not lift where they were.
 TEST_F(InputRouting, DeactivationEndsEveryHeldPointer) {
     h.pointer(0, PointerPhase::Began, 10, 10);
     h.pointer(1, PointerPhase::Began, 400, 300);
@@ -189,8 +191,8 @@ TEST_F(InputRouting, DeactivationEndsEveryHeldPointer) {
     h.focus(false);
     h.pointer(1, PointerPhase::Ended, 600, 450);  // arrives after: already ended, not reported again
     h.step();
-    EXPECT_EQ(pointers, (std::vector<PointerEvent>{{0, PointerPhase::Ended, 10, 10},
-                                                   {1, PointerPhase::Ended, 600, 450}}));
+    EXPECT_EQ(pointers, (std::vector<PointerEvent>{{0, PointerPhase::Ended, 10, 10, true},
+                                                   {1, PointerPhase::Ended, 600, 450, true}}));
 }
 
 TEST_F(InputRouting, HostExitEventTellsExitListenersThenExits) {

@@ -1,4 +1,5 @@
 #include "runtime/app/OpenAddress.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -109,6 +110,14 @@ TEST_F(OpenAddressLaunch, AMissingOrBrokenLauncherIsReportedAsFailure) {
     std::ofstream(notExecutable) << "not a program";
     rt::setAddressLauncherForTests(notExecutable);
     EXPECT_FALSE(rt::openAddress("https://example.com/"));
+}
+
+TEST_F(OpenAddressLaunch, AFailureIsLoggedWithoutUserInfoOrQuery) {
+    bm::test::LogCapture log;
+    rt::setAddressLauncherForTests(root / "no-such-program");
+    EXPECT_FALSE(rt::openAddress("https://player:pw-SECRET-1@example.com/path?token=t-SECRET-2"));
+    EXPECT_TRUE(log.contains("https://example.com/path")) << log.text();
+    EXPECT_FALSE(log.contains("SECRET")) << log.text();
 }
 
 }  // namespace

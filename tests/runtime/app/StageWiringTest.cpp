@@ -1,5 +1,6 @@
 #include "runtime/anim/Juggler.h"
 #include "runtime/anim/Property.h"
+#include "runtime/display/Button.h"
 #include "runtime/display/Quad.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TouchEvent.h"
@@ -39,6 +40,26 @@ TEST(StageWiring, FrameAnimatesDrawsAndRoutesTouchesToTheTree) {
     headless.step();
     EXPECT_EQ(order, (std::vector<std::string>{"tree", "listener"}));
     Juggler::shared().clear();
+}
+
+// Alt-tab or an incoming call while a finger holds a button: the press ends, but the button was not tapped.
+TEST(StageWiring, LosingFocusWhileAButtonIsHeldReleasesItWithoutTriggering) {
+    test::HeadlessApp headless(200, 200);
+    auto& app = headless.app();
+    auto button = std::make_shared<Button>(Texture::createRenderTarget(app.renderer(), 40, 20));
+    button->setX(50);
+    button->setY(50);
+    app.stage().addChild(button);
+    bool triggered = false;
+    button->addEventListener(Event::TRIGGERED, [&](Event&) { triggered = true; });
+
+    headless.pointer(1, PointerPhase::Began, 60, 60);
+    headless.step();
+    EXPECT_EQ(button->state(), ButtonState::Down);
+    headless.focus(false);
+    headless.step();
+    EXPECT_EQ(button->state(), ButtonState::Up);
+    EXPECT_FALSE(triggered);
 }
 
 }  // namespace

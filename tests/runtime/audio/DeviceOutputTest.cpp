@@ -6,6 +6,7 @@
 #include "runtime/audio/MusicTrack.h"
 #include "runtime/audio/SoundEffect.h"
 #include "runtime/core/CompletionQueue.h"
+#include "support/HeadlessApp.h"
 #include "support/LogCapture.h"
 #include "support/PumpUntil.h"
 #include "support/ToneMp3.h"
@@ -152,6 +153,43 @@ TEST_F(DeviceOutputTest, OnlyTheCurrentChannelSetsTheMixerVolume) {
     EXPECT_EQ(Mix_VolumeMusic(-1), 128);
     current->setVolume(0.5f);
     EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+}
+
+// Tests boot one application after another in one process. The track keeps its mixer open past the first
+// one's end.
+TEST_F(DeviceOutputTest, TrackStillEndsUnderTheNextApplication) {
+    auto shortTrack = track("short.mp3", 150ms);
+    ASSERT_TRUE(shortTrack);
+    for (int run = 0; run < 2; ++run) {
+        rt::test::HeadlessApp headless(64, 64);
+        auto channel = shortTrack->play(1);
+        ASSERT_TRUE(channel) << run;
+        bool ended = false;
+        channel->onComplete([&] { ended = true; });
+        EXPECT_TRUE(pumpUntil([&] { return ended; }, patience)) << run;
+    }
+}
+
+// The application drains the queue that music ends go to: its end quiets the engine, so nothing is posted
+// once no loop (or, at exit, no queue) is left.
+TEST_F(DeviceOutputTest, TheApplicationOpensTheEngineAndClosesIt) {
+    auto longTrack = track("long.mp3", 3000ms);
+    ASSERT_TRUE(longTrack);
+    engine().close();
+    {
+        rt::test::HeadlessApp headless(64, 64);
+        EXPECT_TRUE(engine().mixer());
+        ASSERT_TRUE(longTrack->play(1));
+    }
+    EXPECT_FALSE(Mix_PlayingMusic());
+    EXPECT_EQ(engine().currentChannel(), nullptr);
+    EXPECT_EQ(engine().mixer(), nullptr);
+    EXPECT_FALSE(longTrack->play(1)) << "music waits for the engine to open again";
+    EXPECT_FALSE(Mix_PlayingMusic());
+
+    engine().open(rt::AudioOutput::Silent);
+    rt::test::HeadlessApp headless(64, 64);
+    EXPECT_EQ(engine().output(), rt::AudioOutput::Silent) << "an engine already open is left as it is";
 }
 
 // The mixer has finished a track and posted its end; before the main thread drains it, the track is stopped

@@ -6,6 +6,7 @@
 #include "support/ToneMp3.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -36,7 +37,13 @@ void expectLengthNear(std::chrono::milliseconds actual, std::chrono::millisecond
     EXPECT_LE(actual, asked + 80ms);
 }
 
-class SoundLoadingTest : public bm::test::AudioTestFixture {};
+class SoundLoadingTest : public bm::test::AudioTestFixture {
+  protected:
+    void SetUp() override {
+        AudioTestFixture::SetUp();
+        engine().open(rt::AudioOutput::Device);
+    }
+};
 
 // --- Good input
 
@@ -65,7 +72,7 @@ TEST_F(SoundLoadingTest, MusicOpensForStreamingWithItsLength) {
 }
 
 TEST_F(SoundLoadingTest, WorkerThreadsDecodeAtTheSameTime) {
-    // No one has opened the engine: the first worker opens the mixer.
+    // The engine opened the mixer on the main thread; the workers only decode.
     auto bytes = toneMp3(200ms);
     constexpr int workers = 4;
     std::vector<std::shared_ptr<SoundEffect>> effects(workers);
@@ -82,6 +89,25 @@ TEST_F(SoundLoadingTest, WorkerThreadsDecodeAtTheSameTime) {
         ASSERT_TRUE(effects[i]) << i;
         EXPECT_EQ(effects[i]->duration(), effects[0]->duration());
     }
+}
+
+// SDL's audio must start on the main thread: a worker decoding first must not open the mixer.
+TEST_F(SoundLoadingTest, DecodingBeforeTheEngineOpensFailsAndOpensNoMixer) {
+    engine().close();
+    ASSERT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
+    auto bytes = toneMp3(100ms);
+    LogCapture log;
+    std::shared_ptr<SoundEffect> effect;
+    std::thread worker([&] {
+        effect = SoundEffect::decode(bytes, "early-sfx");
+        SDL_TLSCleanup();
+    });
+    worker.join();
+    EXPECT_FALSE(effect);
+    EXPECT_TRUE(log.contains("[error]")) << log.text();
+    EXPECT_TRUE(log.contains("'early-sfx'")) << log.text();
+    EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(engine().mixer(), nullptr);
 }
 
 TEST_F(SoundLoadingTest, TruncatedMp3DecodesWhatItHas) {
@@ -104,7 +130,7 @@ void PrintTo(const BadSound& sound, std::ostream* out) {
     *out << sound.label;
 }
 
-class BadSoundTest : public bm::test::AudioTestFixture, public ::testing::WithParamInterface<BadSound> {};
+class BadSoundTest : public SoundLoadingTest, public ::testing::WithParamInterface<BadSound> {};
 
 std::vector<std::byte> id3TagOnly() {
     // An ID3v2 header announcing a 16-byte tag, then the tag, then no audio.

@@ -32,4 +32,15 @@ TEST(CompletionQueue, PollerRemovedDuringDrainDoesNotRun) {
     EXPECT_EQ(secondRuns, 0);
 }
 
+// A service's poller outlives the closures dropped between tests.
+TEST(CompletionQueue, ClearDropsPostedClosuresAndKeepsThePollers) {
+    rt::CompletionQueue q;
+    std::vector<std::string> seen;
+    q.addPoller([&] { seen.push_back("poll"); });
+    q.post([&] { seen.push_back("dropped"); });
+    q.clear();
+    q.drain();
+    EXPECT_EQ(seen, (std::vector<std::string>{"poll"}));
+}
+
 }  // namespace

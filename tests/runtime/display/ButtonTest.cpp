@@ -68,6 +68,15 @@ TEST_F(Buttons, leavingReleasesAndComingBackPressesAgain) {
     EXPECT_EQ(triggeredTargets.front(), button.get());
 }
 
+// The press is broken off (the application lost focus), not lifted on the button.
+TEST_F(Buttons, aCancelledEndReleasesWithoutTriggering) {
+    send(at(PointerPhase::Began, 60, 60));
+    EXPECT_EQ(button->state(), ButtonState::Down);
+    send({1, PointerPhase::Ended, 60, 60, true});
+    EXPECT_EQ(button->state(), ButtonState::Up);
+    EXPECT_TRUE(triggeredTargets.empty());
+}
+
 TEST_F(Buttons, stateTexturesAndPressedScale) {
     send(at(PointerPhase::Began, 60, 60));
     EXPECT_EQ(button->body()->texture(), downTexture);

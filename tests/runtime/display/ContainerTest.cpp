@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/display/Quad.h"
@@ -117,6 +118,32 @@ TEST(ContainerOrder, refusesCyclesAndDisposedChildren) {
     EXPECT_EQ(order(*box), "ABCD");  // inner has no name
 }
 
+// A pool that takes pieces back when they are removed, or a piece disposed when it leaves its layer.
+TEST(ContainerOrder, childChangedByItsRemovedHandlerIsNotAddedASecondTime) {
+    auto from = std::make_shared<Sprite>();
+    auto to = std::make_shared<Sprite>();
+    auto pool = std::make_shared<Sprite>();
+    auto moved = named("moved");
+    from->addChild(moved);
+    bool once = true;
+    moved->addEventListener(Event::REMOVED, [&](Event&) {
+        if (std::exchange(once, false)) pool->addChild(moved);
+    });
+    to->addChild(moved);
+    EXPECT_EQ(from->numChildren(), 0);
+    EXPECT_EQ(to->numChildren() + pool->numChildren(), 1);
+    auto* holder = to->numChildren() == 1 ? to.get() : pool.get();
+    EXPECT_EQ(moved->parent(), holder);
+
+    auto disposed = named("disposed");
+    from->addChild(disposed);
+    disposed->addEventListener(Event::REMOVED, [&](Event&) { disposed->dispose(); });
+    to->addChild(disposed);
+    EXPECT_EQ(to->getChildIndex(*disposed), -1);
+    EXPECT_FALSE(disposed->hasParent());
+    EXPECT_EQ(from->numChildren(), 0);
+}
+
 TEST(ContainerStage, hasAParentAndIsOnTheStageAreDifferentTests) {
     auto stage = std::make_shared<Stage>(100, 100);
     auto layer = std::make_shared<Sprite>();
@@ -181,6 +208,21 @@ TEST(ContainerDispose, removeWithDisposeDisposesTheWholeSubtree) {
     EXPECT_TRUE(leaf->isDisposed());
 }
 
+TEST(ContainerDispose, childDisposedInItsRemovedHandlerIsRemovedOnce) {
+    auto box = std::make_shared<Sprite>();
+    auto leaf = named("leaf");
+    box->addChild(leaf);
+    std::vector<std::string> heard;
+    box->addEventListener(
+        Event::REMOVED, [&](Event& e) { heard.push_back(static_cast<DisplayObject*>(e.target())->name()); });
+    leaf->addEventListener(Event::REMOVED, [&](Event&) { leaf->dispose(); });
+    box->removeChild(*leaf);
+    EXPECT_EQ(heard, (std::vector<std::string>{"leaf"}));
+    EXPECT_TRUE(leaf->isDisposed());
+    EXPECT_FALSE(leaf->hasParent());
+    EXPECT_EQ(box->numChildren(), 0);
+}
+
 TEST(ContainerDispose, disposeDetachesFromTheParent) {
     auto box = std::make_shared<Sprite>();
     auto leaf = std::make_shared<Quad>(5, 5);
@@ -188,6 +230,20 @@ TEST(ContainerDispose, disposeDetachesFromTheParent) {
     leaf->dispose();
     EXPECT_EQ(box->numChildren(), 0);
     EXPECT_FALSE(leaf->hasParent());
+}
+
+// A layer dropped without dispose() while something else still holds its piece.
+TEST(ContainerDispose, childOutlivingAReleasedContainerHasNoParentAndCanBeAddedElsewhere) {
+    auto layer = std::make_shared<Sprite>();
+    auto piece = named("piece");
+    layer->addChild(piece);
+    layer.reset();
+    EXPECT_FALSE(piece->hasParent());
+    EXPECT_EQ(&piece->root(), piece.get());
+    auto other = std::make_shared<Sprite>();
+    other->addChild(piece);
+    EXPECT_EQ(piece->parent(), other.get());
+    EXPECT_EQ(order(*other), "piece");
 }
 
 TEST(ContainerLookup, childByNameAndContains) {

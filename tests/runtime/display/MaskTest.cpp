@@ -182,5 +182,21 @@ TEST_F(Masks, textureContentIsClippedWithItsTextureCoordinates) {
     EXPECT_TRUE(isBackground(at(80, 25)));
 }
 
+// The mask's container is released without dispose(): the mask has no parent any more, so it is placed in
+// the masked node's space.
+TEST_F(Masks, maskWhoseContainerWasReleasedIsPlacedInTheMaskedNodesSpace) {
+    auto piece = std::make_shared<Quad>(100, 100, 0xff0000);
+    stage->addChild(piece);
+    auto window = std::make_shared<Quad>(20, 20, 0xffffff);
+    auto holder = std::make_shared<Sprite>();
+    holder->setX(60);
+    holder->addChild(window);
+    piece->setMask(window);
+    holder.reset();
+    draw();
+    EXPECT_TRUE(isColour(at(10, 10), 255, 0, 0));
+    EXPECT_TRUE(isBackground(at(70, 10)));
+}
+
 }  // namespace
 }  // namespace rt

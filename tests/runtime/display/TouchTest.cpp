@@ -115,6 +115,24 @@ TEST(Touches, fingersAreIndependent) {
     EXPECT_EQ(s.stage->activeTouchCount(), 1);
 }
 
+TEST(Touches, aCancelledTouchStillEndsAndSaysSo) {
+    Scene s;
+    std::vector<std::pair<TouchPhase, bool>> onA;
+    s.a->addEventListener(Event::TOUCH, [&](Event& e) {
+        for (const Touch& t : e.as<TouchEvent>()->touches())
+            onA.emplace_back(t.phase(), t.cancelled());
+    });
+    s.stage->handlePointer(pointer(1, PointerPhase::Began, 10, 10));
+    s.stage->handlePointer({1, PointerPhase::Ended, 10, 10, true});
+    s.stage->handlePointer(pointer(1, PointerPhase::Began, 10, 10));
+    s.stage->handlePointer(pointer(1, PointerPhase::Ended, 10, 10));
+    EXPECT_EQ(onA, (std::vector<std::pair<TouchPhase, bool>>{{TouchPhase::Began, false},
+                                                             {TouchPhase::Ended, true},
+                                                             {TouchPhase::Began, false},
+                                                             {TouchPhase::Ended, false}}));
+    EXPECT_EQ(s.stage->activeTouchCount(), 0);
+}
+
 TEST(Touches, whoTakesTouches) {
     struct Row {
         const char* what;

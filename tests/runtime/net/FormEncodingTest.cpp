@@ -6,6 +6,9 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -45,6 +48,17 @@ TEST(UrlEncoding, AddressForLogDropsUserInfoQueryAndFragment) {
     };
     for (const auto& [url, expected] : cases)
         EXPECT_EQ(rt::addressForLog(url), expected) << url;
+}
+
+TEST(UrlEncoding, SchemeIsTheLoweredNameBeforeTheFirstColon) {
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"HTTPS://host/", "https"},     {"market://details?id=x", "market"}, {"a+b-c.9:rest", "a+b-c.9"},
+        {"9http://host", std::nullopt}, {"://host", std::nullopt},           {"ht tp://host", std::nullopt},
+        {"no colon", std::nullopt},
+    };
+    for (const auto& [address, expected] : cases)
+        EXPECT_EQ(rt::urlScheme(address), expected) << address;
+    EXPECT_EQ(rt::asciiLowercase("Host.EXAMPLE\xC3\x84"), "host.example\xC3\x84");  // UTF-8 bytes kept
 }
 
 TEST(FormFields, EncodesUtf8TextAndNumbersInOrder) {

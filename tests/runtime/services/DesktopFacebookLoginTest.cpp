@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -180,6 +181,20 @@ TEST_F(DesktopFacebookLoginTest, LogoutWhileALoginWaitsAnswersItCancelled) {
     EXPECT_FALSE(facebook.isSessionOpen());
 }
 
+TEST_F(DesktopFacebookLoginTest, LogoutFromInsideTheResponderAnswersTheLoginCancelled) {
+    rt::DesktopFacebook facebook(configured(), queue);
+    facebook.init("1234");
+    facebook.setLoginResponder([&](const auto&) {
+        facebook.logout();
+        return FacebookLoginResult::success({"token", "7"});
+    });
+    Recorder<FacebookLoginResult> answers;
+    facebook.login(readPermissions, answers.handler());
+    ASSERT_TRUE(pumpUntilAnswered(answers));
+    EXPECT_EQ(answers.last().status, FacebookLoginStatus::Cancelled);
+    EXPECT_FALSE(facebook.isSessionOpen());
+}
+
 TEST_F(DesktopFacebookLoginTest, SecondLoginWhileOneWaitsFailsAndTheFirstStillCompletes) {
     rt::DesktopFacebook facebook(configured(), queue);
     facebook.init("1234");
@@ -203,6 +218,27 @@ TEST_F(DesktopFacebookLoginTest, SecondLoginWhileOneWaitsFailsAndTheFirstStillCo
     facebook.login(readPermissions, third.handler());
     ASSERT_TRUE(pumpUntilAnswered(third));
     EXPECT_EQ(third.last().status, FacebookLoginStatus::Success);
+}
+
+// A stand-in login screen that answers by trying again.
+TEST_F(DesktopFacebookLoginTest, LoginStartedByTheResponderIsToldOneIsInProgressAndBothAreAnswered) {
+    rt::DesktopFacebook facebook(configured(), queue);
+    facebook.init("1234");
+    Recorder<FacebookLoginResult> outer;
+    Recorder<FacebookLoginResult> inner;
+    bool first = true;
+    facebook.setLoginResponder([&](const auto&) {
+        if (std::exchange(first, false)) facebook.login(readPermissions, inner.handler());
+        return FacebookLoginResult::cancelled();
+    });
+    facebook.login(readPermissions, outer.handler());
+    ASSERT_TRUE(pumpUntil([&] { return outer.any() && inner.any(); }, patience, queue));
+    pumpFor(20ms, queue);
+    ASSERT_EQ(outer.count(), 1u);
+    ASSERT_EQ(inner.count(), 1u);
+    EXPECT_EQ(outer.last().status, FacebookLoginStatus::Cancelled);
+    EXPECT_EQ(inner.last().status, FacebookLoginStatus::Failed);
+    EXPECT_EQ(inner.last().error, "a login is already in progress");
 }
 
 TEST_F(DesktopFacebookLoginTest, HandlerMayDestroyTheServiceAndADestroyedServiceNeverAnswers) {
