@@ -259,12 +259,17 @@ void AppDirector::finishLoading() {
     _loadingFinished = true;
     checkLevelTables();
     if (auto stars = getJsonObject("level-stars")) LevelsInfos::loadTable(*stars);
+    for (auto* layer : {&_loadingSceneLayer, &_baseSceneLayer, &_baseSceneCoverLayer, &_dialogLayer}) {
+        *layer = std::make_shared<rt::Sprite>();
+        _stageRoot->addChild(*layer);
+    }
     if (_loadingScene) {
         _loadingScene->removeFromParent();
         _loadingScene.reset();
     }
-    GameConfig::clearFileVersions();
+    resize();
     _entry.stepThree();
+    GameConfig::clearFileVersions();
 }
 
 void AppDirector::checkLevelTables() {

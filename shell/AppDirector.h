@@ -26,7 +26,8 @@ class LoadingScene;
 class UIButton;
 
 // The director: starts the display, loads every asset in two passes behind the loading screen and is the
-// one way to reach textures, atlases, images and JSON tables. Layers, scenes and dialogs come later.
+// one way to reach textures, atlases, images and JSON tables. Layers, scenes and dialogs build on its layer
+// stack.
 class AppDirector {
   public:
     struct Options {
@@ -89,6 +90,11 @@ class AppDirector {
     bool loadingFinished() const { return _loadingFinished; }
     // Null when not shown.
     const std::shared_ptr<LoadingScene>& loadingScene() const { return _loadingScene; }
+    // Created at the end of loading, null before; children of the root in this order, never replaced.
+    const std::shared_ptr<rt::Sprite>& loadingSceneLayer() const { return _loadingSceneLayer; }
+    const std::shared_ptr<rt::Sprite>& baseSceneLayer() const { return _baseSceneLayer; }
+    const std::shared_ptr<rt::Sprite>& baseSceneCoverLayer() const { return _baseSceneCoverLayer; }
+    const std::shared_ptr<rt::Sprite>& dialogLayer() const { return _dialogLayer; }
 
   private:
     AppDirector(AppEntry& entry, Options options);
@@ -116,6 +122,10 @@ class AppDirector {
     bool _fetchedTextures = false;
     bool _loadingFinished = false;
     std::shared_ptr<LoadingScene> _loadingScene;
+    std::shared_ptr<rt::Sprite> _loadingSceneLayer;
+    std::shared_ptr<rt::Sprite> _baseSceneLayer;
+    std::shared_ptr<rt::Sprite> _baseSceneCoverLayer;
+    std::shared_ptr<rt::Sprite> _dialogLayer;
     std::optional<rt::ListenerId> _resizeListener;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -52,6 +52,41 @@ TEST(AppDirectorResolution, TheRunningStageDecidesOnceForTheWholeRun) {
     EXPECT_EQ(GlobalState::realScreenWidth, 1280);
 }
 
+// --- The resize rule
+
+struct LayoutCase {
+    int width;
+    int height;
+    bool vertical;
+    double designWidth;
+    double designHeight;
+};
+
+TEST(AppDirectorResize, AspectDecidesPortraitAndTheDesignSize) {
+    const LayoutCase cases[] = {
+        {1280, 720, false, 1920, 1080},                              // 16:9
+        {1280, 800, false, 1920, 1200},                              // 16:10
+        {1600, 720, false, 2400, 1080},                              // 20:9
+        {1080, 1920, true, 1080 * 1.33 * 1080 / 1920, 1080 * 1.33},  // 9:16
+        {1000, 1290, false, 1920, 1920 * 1.29},                      // just under the portrait line
+        {1000, 1310, true, 1080 * 1.33 * 1000 / 1310, 1080 * 1.33},  // just over it
+    };
+    Startup startup(1280, 720, test::generatedTreeParent());
+    startup.entry.launch();
+    startup.app.steps(3);
+    ASSERT_NE(startup.director()->stageRoot(), nullptr);
+    for (const auto& c : cases) {
+        startup.app.resize(c.width, c.height);
+        const double scale = startup.director()->stageRoot()->scaleX();
+        EXPECT_EQ(GlobalState::isVertical, c.vertical) << c.width << "x" << c.height;
+        EXPECT_NEAR(GlobalState::screenWidth, c.designWidth, 1e-6) << c.width << "x" << c.height;
+        EXPECT_NEAR(GlobalState::screenHeight, c.designHeight, 1e-6) << c.width << "x" << c.height;
+        EXPECT_EQ(startup.director()->stageRoot()->scaleY(), scale) << c.width << "x" << c.height;
+        EXPECT_EQ(GlobalState::realScreenWidth, c.width);
+        EXPECT_EQ(GlobalState::realScreenHeight, c.height);
+    }
+}
+
 // --- The real generated tree
 
 class GeneratedTreeLoad : public ::testing::Test {
@@ -101,6 +136,21 @@ TEST_F(GeneratedTreeLoad, FullResolutionLoadsEveryKindUnderItsName) {
     EXPECT_FALSE(GameConfig::resources().has_value());
     EXPECT_FALSE(GameConfig::fileVersions().has_value());
     EXPECT_EQ(director().loadingScene(), nullptr);
+}
+
+TEST_F(GeneratedTreeLoad, TheEndOfLoadingLeavesOnlyTheLayerStackUnderTheRoot) {
+    load(1280, 720);
+    const auto& root = director().stageRoot();
+    const std::shared_ptr<rt::Sprite> expected[] = {
+        director().loadingSceneLayer(), director().baseSceneLayer(), director().baseSceneCoverLayer(),
+        director().dialogLayer()};
+    ASSERT_EQ(root->numChildren(), static_cast<int>(std::size(expected)));
+    for (int i = 0; i < root->numChildren(); ++i) {
+        ASSERT_NE(expected[i], nullptr) << "layer " << i;
+        EXPECT_EQ(root->getChildAt(i), expected[i]) << "layer " << i;
+        EXPECT_EQ(expected[i]->x(), 0) << "layer " << i;
+        EXPECT_EQ(expected[i]->y(), 0) << "layer " << i;
+    }
 }
 
 TEST_F(GeneratedTreeLoad, TheLoadingScreenCountsUpToOneHundredPercent) {
