@@ -46,8 +46,8 @@ std::shared_ptr<UIButton> StartMenuScene::makeButton(const char* captionKey) {
     AppDirector* director = AppDirector::singleton();
     auto button = director ? director->newUIButtonFromTextureAtlas("huds", "button-start-menu") : nullptr;
     if (!button) return nullptr;
-    button->createText(Localizer::getLocalizedStringFor(captionKey), "button-11", 0.5, 0.5);
     button->alignAllToCenter();
+    button->createText(Localizer::getLocalizedStringFor(captionKey), "button-11", 0.5, 0.5);
     addChild(button);
     return button;
 }
