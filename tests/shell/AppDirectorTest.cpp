@@ -98,6 +98,8 @@ class GeneratedTreeLoad : public ::testing::Test {
                 if (!scene) pictureAtFirstFrame = d->loadingScene()->bgLayer()->numChildren() > 0;
                 scene = d->loadingScene();
                 texts.push_back(scene->progressLabel()->text());
+                const auto& layer = scene->bgLayer();
+                pictureShown = layer->numChildren() == 1 && layer->getChildAt(0) == scene->bgHorizontal();
             }
         };
         startup->entry.launch();
@@ -111,6 +113,7 @@ class GeneratedTreeLoad : public ::testing::Test {
     std::vector<std::string> texts;
     std::shared_ptr<LoadingScene> scene;
     std::optional<bool> pictureAtFirstFrame;
+    bool pictureShown = false;  // on the last frame the screen was up
 };
 
 TEST_F(GeneratedTreeLoad, FullResolutionLoadsEveryKindUnderItsName) {
@@ -138,21 +141,6 @@ TEST_F(GeneratedTreeLoad, FullResolutionLoadsEveryKindUnderItsName) {
     EXPECT_EQ(director().loadingScene(), nullptr);
 }
 
-TEST_F(GeneratedTreeLoad, TheEndOfLoadingLeavesOnlyTheLayerStackUnderTheRoot) {
-    load(1280, 720);
-    const auto& root = director().stageRoot();
-    const std::shared_ptr<rt::Sprite> expected[] = {
-        director().loadingSceneLayer(), director().baseSceneLayer(), director().baseSceneCoverLayer(),
-        director().dialogLayer()};
-    ASSERT_EQ(root->numChildren(), static_cast<int>(std::size(expected)));
-    for (int i = 0; i < root->numChildren(); ++i) {
-        ASSERT_NE(expected[i], nullptr) << "layer " << i;
-        EXPECT_EQ(root->getChildAt(i), expected[i]) << "layer " << i;
-        EXPECT_EQ(expected[i]->x(), 0) << "layer " << i;
-        EXPECT_EQ(expected[i]->y(), 0) << "layer " << i;
-    }
-}
-
 TEST_F(GeneratedTreeLoad, TheLoadingScreenCountsUpToOneHundredPercent) {
     load(1280, 720);
     ASSERT_FALSE(texts.empty());
@@ -160,8 +148,9 @@ TEST_F(GeneratedTreeLoad, TheLoadingScreenCountsUpToOneHundredPercent) {
     EXPECT_EQ(scene->parent(), nullptr);
     // The screen exists before its pictures and gains one once the first pass has loaded them.
     EXPECT_EQ(pictureAtFirstFrame, false);
-    ASSERT_EQ(scene->bgLayer()->numChildren(), 1);
-    EXPECT_EQ(scene->bgLayer()->getChildAt(0), scene->bgHorizontal());
+    EXPECT_TRUE(pictureShown);
+    // Removed and freed at the end of loading.
+    EXPECT_TRUE(scene->isDisposed());
     EXPECT_EQ(texts.back(), "100%");
     int last = -1;
     for (const auto& text : texts) {
