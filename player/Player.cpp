@@ -126,6 +126,10 @@ int Player::getReachedLevel() const {
     return _scoresHolder ? _scoresHolder->getHighestStageId() : 0;
 }
 
+bool Player::loggedInSuccess() const {
+    return isConnected() && _syncedPlayerInfo && _scoresHolder && !_scoresHolder->isSyncing();
+}
+
 std::vector<std::string> Player::getFriendUidsAtLevel(int level) const {
     std::vector<std::string> uids;
     for (int k = 3; k >= 1 && GameConfig::maxLevel - level - 3 + k >= 0; --k)

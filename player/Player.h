@@ -71,6 +71,9 @@ class Player : public std::enable_shared_from_this<Player> {
     std::shared_ptr<FriendScoresHolder> getFriendScoresHolder() const { return _friendScoresHolder; }
     // The highest stage with an own score; the next playable level is this + 1.
     int getReachedLevel() const;
+    // A Facebook login has finished in this run: connected, the row synchronised with the game web service
+    // and the own scores no longer synchronising (this profile fetches no friends' levels of its own).
+    bool loggedInSuccess() const;
 
     // Friends who play, in the order received.
     const std::vector<FriendInfo>& friendInfos() const { return _friendInfos; }

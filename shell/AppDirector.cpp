@@ -4,12 +4,24 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 
+#include "level/GamePlayScene.h"
+#include "meta/HUDs.h"
+#include "meta/LobbyScene.h"
+#include "meta/StartMenuScene.h"
+#include "player/GameRecord.h"
 #include "player/LevelsInfos.h"
+#include "player/MobilePlatformWrapper.h"
+#include "player/PlatformWrapper.h"
+#include "player/Player.h"
 #include "runtime/app/AppDirectories.h"
 #include "runtime/app/Application.h"
+#include "runtime/app/Clock.h"
 #include "runtime/core/Log.h"
 #include "runtime/display/Button.h"
+#include "runtime/display/Quad.h"
 #include "runtime/display/Stage.h"
 #include "shell/AppEntry.h"
 #include "shell/GameConfig.h"
@@ -72,6 +84,20 @@ constexpr LevelTable levelTables[] = {
     {"level-versions", "versions", &nlohmann::json::is_string},
 };
 
+// Epoch seconds, rounded from the clock's milliseconds.
+double epochSeconds() {
+    return std::round(rt::Clock::current().epochMs() / 1000);
+}
+
+// A stored epoch-seconds value; none when absent or not a number.
+std::optional<double> storedSeconds(const std::string& text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
 // Dropped again as soon as they arrive: their screens load them on demand.
 std::vector<std::string> transientNames() {
     std::vector<std::string> names;
@@ -109,7 +135,8 @@ AppDirector::Resolution AppDirector::resolutionFor(double width, double height) 
 }
 
 AppDirector::AppDirector(AppEntry& entry, Options options) : _entry(entry), _options(std::move(options)) {
-    resize();
+    registerWithPlatform(true);
+    updateSize();
     // The root is reported on a later frame, after step two has returned.
     std::weak_ptr<bool> alive = _alive;
     rt::CompletionQueue::shared().post([this, alive] {
@@ -119,6 +146,7 @@ AppDirector::AppDirector(AppEntry& entry, Options options) : _entry(entry), _opt
 
 AppDirector::~AppDirector() {
     *_alive = false;
+    registerWithPlatform(false);
     if (_resizeListener)
         if (rt::Application* app = rt::Application::instance()) app->remove(*_resizeListener);
     if (_stageRoot) _stageRoot->removeFromParent();
@@ -136,13 +164,35 @@ void AppDirector::onRootCreated() {
         return director->getTextureFromTextureAtlas(atlas, name);
     });
     if (rt::Application* app = rt::Application::instance()) {
-        _resizeListener = app->addResizeListener([this](int, int) { resize(); });
+        _resizeListener = app->addResizeListener([this](int, int) { updateSize(); });
     }
-    resize();
+    updateSize();
     initializeLoader();
 }
 
-void AppDirector::resize() {
+void AppDirector::registerWithPlatform(bool registered) {
+    auto* platform = dynamic_cast<MobilePlatformWrapper*>(PlatformWrapper::platform.get());
+    if (!platform) return;
+    if (!registered) {
+        platform->setDirectorCalls({});
+        return;
+    }
+    // Through the singleton: these must find nothing once the director is gone.
+    platform->setDirectorCalls(DirectorCalls{
+        [] { return singleton() && singleton()->handleBackButton(); },
+        [] {
+            if (singleton()) singleton()->handleMenuButton();
+        },
+        [] {
+            if (singleton()) singleton()->cancelLoginFacebook();
+        },
+        [] {
+            if (singleton()) singleton()->handleInternetError();
+        },
+    });
+}
+
+void AppDirector::updateSize() {
     rt::Application* app = rt::Application::instance();
     if (!_stageRoot || !app) return;
     const double w = app->stageWidth();
@@ -163,7 +213,34 @@ void AppDirector::resize() {
     _stageRoot->setScale(scale);
     GlobalState::screenWidth = w / scale;
     GlobalState::screenHeight = h / scale;
+    // The stage and its view port already follow the window in device pixels.
+    if (_huds) _huds->updateSize();
+    resizeCurrentDialog();
     if (_loadingScene) _loadingScene->updateSize();
+    if (_currentScene) _currentScene->updateSize();
+    resizeDialogCover();
+    // Not laid out again, but it must go on covering the whole screen.
+    if (_syncScene && _syncScene->numChildren() > 0)
+        if (auto* catcher = dynamic_cast<rt::Quad*>(_syncScene->getChildAt(0).get())) {
+            catcher->setWidth(GlobalState::screenWidth);
+            catcher->setHeight(GlobalState::screenHeight);
+        }
+}
+
+std::vector<Resizable*> AppDirector::resizeTargets() const {
+    std::vector<Resizable*> targets;
+    if (_huds) targets.push_back(_huds.get());
+    if (_loadingScene) targets.push_back(_loadingScene.get());
+    if (_currentScene) targets.push_back(_currentScene.get());
+    return targets;
+}
+
+void AppDirector::lockOrientation() {
+    rt::Application* app = rt::Application::instance();
+    if (!app) return;
+    app->setAutoOrients(false);
+    app->setAspectRatio(GlobalState::isVertical ? rt::Orientation::Portrait : rt::Orientation::Landscape);
+    app->setOrientation(app->deviceOrientation());
 }
 
 void AppDirector::initializeLoader() {
@@ -178,13 +255,13 @@ void AppDirector::initializeLoader() {
             if (!alive.lock() || !_assets) return nullptr;
             return _assets->sound(std::string(name));
         });
+    lockOrientation();
 
     const Resolution resolution = resolutionFor(GlobalState::realScreenWidth, GlobalState::realScreenHeight);
     _resolutionType = resolution.suffix;
     GlobalState::resolutionRatio = resolution.ratio;
 
-    _loadingScene = std::make_shared<LoadingScene>("Initializing...");
-    _stageRoot->addChildAt(_loadingScene, 0);
+    showLoadingSceneWithText("Initializing...");
 
     for (const std::string stem : {"bg-loading-h", "bg-loading-v"}) {
         if (auto version = fileVersion(stem)) _assets->enqueue(texturePath(stem + "-" + *version), stem);
@@ -259,12 +336,200 @@ void AppDirector::finishLoading() {
     _loadingFinished = true;
     checkLevelTables();
     if (auto stars = getJsonObject("level-stars")) LevelsInfos::loadTable(*stars);
-    if (_loadingScene) {
-        _loadingScene->removeFromParent();
-        _loadingScene.reset();
+    // The listener belongs to the root, which the director owns.
+    std::weak_ptr<bool> alive = _alive;
+    _stageRoot->addEventListener(rt::Event::ENTER_FRAME, [this, alive](rt::Event&) {
+        if (alive.lock()) update();
+    });
+    for (auto* layer : {&_loadingSceneLayer, &_baseSceneLayer, &_baseSceneCoverLayer, &_dialogLayer}) {
+        *layer = std::make_shared<rt::Sprite>();
+        _stageRoot->addChild(*layer);
     }
-    GameConfig::clearFileVersions();
+    _huds = std::make_shared<HUDs>(getTextureAtlas("huds"));
+    _stageRoot->addChild(_huds);
+    removeLoadingSceneIfAny();
+    replaceScene(std::make_shared<StartMenuScene>());
+    updateSize();
     _entry.stepThree();
+    GameConfig::clearFileVersions();
+}
+
+void AppDirector::replaceScene(std::shared_ptr<BaseScene> scene) {
+    if (_currentScene) {
+        auto old = std::move(_currentScene);
+        old->removeFromParent(true);
+    }
+    _currentScene = std::move(scene);
+    if (!_currentScene) return;
+    _currentScene->setX(0);
+    _currentScene->setY(0);
+    if (_baseSceneLayer) _baseSceneLayer->addChild(_currentScene);
+}
+
+void AppDirector::gotoLobbyScene() {
+    if (auto* level = currentSceneAs<GamePlayScene>()) level->unloadBg();
+    replaceScene(std::make_shared<LobbyScene>());
+    if (_huds) _huds->playEnterLobbyTransition();
+}
+
+void AppDirector::goToGamePlayLevel(int level) {
+    if (hasCurrentDialog()) dismissDialogForLevelStart();
+    if (auto* lobby = currentSceneAs<LobbyScene>()) lobby->unloadAllMaps();
+    replaceScene(nullptr);
+    GlobalState::level = level;
+    showLoadingSceneWithText("Loading...");
+    Player* player = Player::singleton();
+    if (!player) {
+        rt::log().error("level {}: no player profile to play it", level);
+        return;
+    }
+    // Creating the scene starts the level; a level already loaded removes the loading screen at once.
+    replaceScene(GamePlayScene::create(GameRecord(*player, level)));
+    if (_huds) {
+        _huds->setInGamePlay(true);
+        _huds->playHideEverything();
+    }
+}
+
+void AppDirector::exitGame() {
+    if (auto* level = currentSceneAs<GamePlayScene>()) {
+        level->exitGame();
+    } else if (currentSceneAs<LobbyScene>()) {
+        replaceScene(std::make_shared<StartMenuScene>());
+    }
+}
+
+void AppDirector::checkSpecialDialogNeed() {
+    auto* lobby = currentSceneAs<LobbyScene>();
+    Player* player = Player::singleton();
+    if (!lobby || !player) return;
+    bool marked = false;
+    if (player->getReachedLevel() + 1 >= 3) {
+        const double now = epochSeconds();
+        auto* platform = PlatformWrapper::platform.get();
+        auto last = platform ? storedSeconds(platform->getCookie(sendEnergyCookie)) : std::nullopt;
+        if (!last || now - *last > sendEnergyDialogGapSeconds) {
+            if (platform)
+                platform->setCookie(sendEnergyCookie, std::to_string(static_cast<long long>(now)), 365);
+            lobby->prepreSpecialDialog(static_cast<int>(LobbyScene::SpecialDialog::SendEnergy));
+            marked = true;
+        } else if (player->isConnected() && player->spinWaitingTime() < rt::Clock::current().runMs()) {
+            lobby->prepreSpecialDialog(static_cast<int>(LobbyScene::SpecialDialog::LuckyWheel));
+            marked = true;
+        }
+    }
+    if (!_huds) return;
+    if (marked)
+        _huds->resetHUDPositions();
+    else
+        _huds->playEnterLobbyTransition();
+}
+
+void AppDirector::update() {
+    if (!_firstCheckedFb && currentSceneAs<StartMenuScene>()) {
+        _firstCheckedFb = true;
+        if (PlatformWrapper::platform && PlatformWrapper::platform->loginFbFromCache()) loginFacebook();
+    }
+    if (!_loggingFacebook) return;
+    Player* player = Player::singleton();
+    const bool finished =
+        _options.loginFinished ? _options.loginFinished() : player && player->loggedInSuccess();
+    if (finished) {
+        finishLogin();
+    } else if (epochSeconds() - _logginEpoch >= loginTimeoutSeconds) {
+        cancelLoginFacebook();
+    }
+}
+
+void AppDirector::finishLogin() {
+    _loggingFacebook = false;
+    _logginEpoch = -1;
+    GlobalState::level = -1;
+    removeSyncScene();
+    dropDialogForLogin();
+    gotoLobbyScene();
+    checkSpecialDialogNeed();
+}
+
+void AppDirector::loginFacebook() {
+    showSyncScene();
+    _loggingFacebook = true;
+    _logginEpoch = epochSeconds();
+    if (auto* menu = currentSceneAs<StartMenuScene>()) {
+        menu->loginFacebook();
+        if (_huds) _huds->playHideEverything();
+    }
+    // Without network this cancels the login before it returns.
+    if (PlatformWrapper::platform) PlatformWrapper::platform->loginFacebook();
+}
+
+void AppDirector::cancelLoginFacebook() {
+    if (!_loggingFacebook) return;
+    _logginEpoch = -1;
+    removeSyncScene();
+    _loggingFacebook = false;
+    if (auto* menu = currentSceneAs<StartMenuScene>()) {
+        menu->cancelLoginFacebook();
+        if (_huds) _huds->playShowOnlyInfoButton();
+    }
+    if (PlatformWrapper::platform) PlatformWrapper::platform->logoutFacebook();
+}
+
+void AppDirector::showLoadingSceneWithText(const std::string& text) {
+    if (!_stageRoot) return;
+    // One at a time: a screen still shown would otherwise be left in the tree for good.
+    removeLoadingSceneIfAny();
+    _loadingScene = std::make_shared<LoadingScene>(text);
+    _stageRoot->addChildAt(_loadingScene, 0);
+}
+
+void AppDirector::removeLoadingSceneIfAny() {
+    if (!_loadingScene) return;
+    auto scene = std::move(_loadingScene);
+    scene->removeFromParent(true);
+}
+
+void AppDirector::showSyncSceneWithAlpha(double alpha) {
+    if (_syncScene || !_stageRoot) return;
+    _syncScene = std::make_shared<LoadingScene>("Syncing...");
+    // Takes every touch even where its picture is missing or no longer reaches.
+    auto catcher = std::make_shared<rt::Quad>(GlobalState::screenWidth, GlobalState::screenHeight, 0x000000);
+    _syncScene->addChildAt(catcher, 0);
+    _syncScene->setAlpha(alpha);
+    _stageRoot->addChild(_syncScene);
+}
+
+void AppDirector::removeSyncScene() {
+    if (!_syncScene) return;
+    auto scene = std::move(_syncScene);
+    scene->removeFromParent(true);
+}
+
+bool AppDirector::handleBackButton() {
+    if (!_currentScene || currentSceneAs<StartMenuScene>()) return false;
+    if (hasCurrentDialog()) {
+        dismissCurrentDialogPlainly();
+        return true;
+    }
+    if (_huds) _huds->handleBackButton();
+    return true;
+}
+
+void AppDirector::handleMenuButton() {
+    if (!_currentScene || currentSceneAs<StartMenuScene>() || hasCurrentDialog()) return;
+    if (_huds) _huds->handleBackButton();
+}
+
+void AppDirector::playShowOnlyOptionButtonTransition() {
+    if (_huds) _huds->playShowOnlyOptionButtonTransition();
+}
+
+void AppDirector::showSendEnergiesDialog() {
+    rt::log().info("director: the send-energy dialog is not built yet");
+}
+
+void AppDirector::showLuckyWheelDialog() {
+    rt::log().info("director: the lucky wheel dialog is not built yet");
 }
 
 void AppDirector::checkLevelTables() {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "runtime/assets/AssetManager.h"
 #include "runtime/assets/AssetManagerOptions.h"
@@ -22,11 +23,18 @@
 namespace bm {
 
 class AppEntry;
+class BaseScene;
+class HUDs;
 class LoadingScene;
+class Resizable;
 class UIButton;
 
 // The director: starts the display, loads every asset in two passes behind the loading screen and is the
-// one way to reach textures, atlases, images and JSON tables. Layers, scenes and dialogs come later.
+// one way to reach textures, atlases, images and JSON tables. From the end of loading it owns the layer
+// stack under its root, the one current scene, the HUD, the loading and sync screens and the login watch.
+//
+// Under the root, bottom to top: the loading screen (when shown), an empty layer, the scene layer, the
+// dimming-cover layer, the dialog layer, the HUD and the sync screen (when shown).
 class AppDirector {
   public:
     struct Options {
@@ -34,7 +42,13 @@ class AppDirector {
         std::filesystem::path appDir;
         // For the one asset manager; its root is replaced by appDir.
         rt::AssetManagerOptions assetOptions;
+        // Whether a started login has finished; empty: the player's loggedInSuccess.
+        std::function<bool()> loginFinished;
     };
+    static constexpr double loginTimeoutSeconds = 60;
+    static constexpr double sendEnergyDialogGapSeconds = 86400;
+    static constexpr const char* sendEnergyCookie = "lastTimePopSendEnergyDialog";
+    static constexpr double syncSceneAlpha = 0.0001;
     struct Resolution {
         std::string suffix;
         double ratio = 1;
@@ -76,8 +90,41 @@ class AppDirector {
     std::shared_ptr<const nlohmann::json> getJsonObject(const std::string& name) const;
     std::shared_ptr<rt::DisplayObject> newFacebookProfilePicture(const std::string& uid) const;
 
-    // Lays the root out for the current stage size (the frame loop's relayout builds on it).
-    void resize();
+    // Scenes; every replaced scene is taken out of the tree and freed.
+    void gotoLobbyScene();
+    void goToGamePlayLevel(int level);
+    // In a level: the level's exit; on the map: back to the start menu; on the start menu: nothing.
+    void exitGame();
+    // On the map: marks the send-energy offer or the lucky wheel for after its first loading.
+    void checkSpecialDialogNeed();
+
+    // The login watch: shows the sync screen and waits up to 60 s for the player to finish the login.
+    void loginFacebook();
+    // Only while a login runs.
+    void cancelLoginFacebook();
+    void handleInternetError() {}
+
+    void showLoadingSceneWithText(const std::string& text);
+    void removeLoadingSceneIfAny();
+    void showSyncScene() { showSyncSceneWithAlpha(syncSceneAlpha); }
+    void showSyncSceneWithAlpha(double alpha);
+    void removeSyncScene();
+
+    // Lays the root out for the current stage size, then the HUD, dialog, loading screen and scene.
+    void updateSize();
+    // What updateSize relays out after the root, in its order.
+    std::vector<Resizable*> resizeTargets() const;
+    // Keeps the orientation the device has now, for the rest of the run.
+    void lockOrientation();
+
+    // The device keys. False: nothing handled the back key (the application then exits).
+    bool handleBackButton();
+    void handleMenuButton();
+    void playShowOnlyOptionButtonTransition();
+
+    // Opened by the map after its first loading; the dialogs themselves belong to the dialog model.
+    void showSendEnergiesDialog();
+    void showLuckyWheelDialog();
 
     rt::AssetManager* assets() const { return _assets.get(); }
     const std::filesystem::path& appDir() const { return _appDir; }
@@ -89,6 +136,19 @@ class AppDirector {
     bool loadingFinished() const { return _loadingFinished; }
     // Null when not shown.
     const std::shared_ptr<LoadingScene>& loadingScene() const { return _loadingScene; }
+    const std::shared_ptr<LoadingScene>& syncScene() const { return _syncScene; }
+    // Null until the end of loading.
+    const std::shared_ptr<HUDs>& huds() const { return _huds; }
+    const std::shared_ptr<BaseScene>& currentScene() const { return _currentScene; }
+    bool firstCheckedFb() const { return _firstCheckedFb; }
+    bool loggingFacebook() const { return _loggingFacebook; }
+    // Epoch seconds at which the running login began; -1 when none runs.
+    double logginEpoch() const { return _logginEpoch; }
+    // Created at the end of loading, null before; children of the root in this order, never replaced.
+    const std::shared_ptr<rt::Sprite>& loadingSceneLayer() const { return _loadingSceneLayer; }
+    const std::shared_ptr<rt::Sprite>& baseSceneLayer() const { return _baseSceneLayer; }
+    const std::shared_ptr<rt::Sprite>& baseSceneCoverLayer() const { return _baseSceneCoverLayer; }
+    const std::shared_ptr<rt::Sprite>& dialogLayer() const { return _dialogLayer; }
 
   private:
     AppDirector(AppEntry& entry, Options options);
@@ -98,6 +158,29 @@ class AppDirector {
     void initializeTextures();
     void onTexturesProgress(double ratio);
     void finishLoading();
+    // The per-frame handler: the cached-session check and the login watch.
+    void update();
+    void finishLogin();
+    // Takes the current scene out of the tree, frees it and puts `scene` in its place at (0, 0).
+    void replaceScene(std::shared_ptr<BaseScene> scene);
+    template <class Scene>
+    Scene* currentSceneAs() const {
+        return dynamic_cast<Scene*>(_currentScene.get());
+    }
+    void registerWithPlatform(bool registered);
+
+    // Seams of the dialog model: until it exists no dialog is ever open.
+    bool hasCurrentDialog() const { return false; }
+    // The back key with a dialog open: dismissCurrentDialog without arguments.
+    void dismissCurrentDialogPlainly() {}
+    // Before a level starts: a level-start dialog slides its leaderboard back, then the dialog goes.
+    void dismissDialogForLevelStart() {}
+    // A finished login: the open dialog is removed and freed at once, the dimming cover fades away.
+    void dropDialogForLogin() {}
+    // The current dialog's size and position on a resize.
+    void resizeCurrentDialog() {}
+    // The dimming cover to screenWidth x screenHeight on a resize.
+    void resizeDialogCover() {}
     // Leaves out of getJsonObject a level table whose shape is wrong (logged).
     void checkLevelTables();
     std::string texturePath(const std::string& stem) const;
@@ -116,6 +199,16 @@ class AppDirector {
     bool _fetchedTextures = false;
     bool _loadingFinished = false;
     std::shared_ptr<LoadingScene> _loadingScene;
+    std::shared_ptr<LoadingScene> _syncScene;
+    std::shared_ptr<HUDs> _huds;
+    std::shared_ptr<BaseScene> _currentScene;
+    bool _firstCheckedFb = false;
+    bool _loggingFacebook = false;
+    double _logginEpoch = -1;
+    std::shared_ptr<rt::Sprite> _loadingSceneLayer;
+    std::shared_ptr<rt::Sprite> _baseSceneLayer;
+    std::shared_ptr<rt::Sprite> _baseSceneCoverLayer;
+    std::shared_ptr<rt::Sprite> _dialogLayer;
     std::optional<rt::ListenerId> _resizeListener;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

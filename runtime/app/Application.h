@@ -2,6 +2,7 @@
 
 #include "runtime/app/ApplicationOptions.h"
 #include "runtime/app/InputEvents.h"
+#include "runtime/app/Orientation.h"
 #include "runtime/core/ListenerList.h"
 
 #include <array>
@@ -91,6 +92,19 @@ class Application {
     void setClearColour(std::uint32_t rgb);
     std::uint32_t clearColour() const { return _clearColour; }
 
+    // Display rotation. A desktop window never rotates by itself: the device's orientation is the stage's
+    // shape, and the rotation settings are only kept for whoever reads them; nothing on screen changes.
+    Orientation deviceOrientation() const {
+        return _stageHeight > _stageWidth ? Orientation::Portrait : Orientation::Landscape;
+    }
+    bool autoOrients() const { return _autoOrients; }
+    void setAutoOrients(bool value) { _autoOrients = value; }
+    // The aspect the display is held to; none: either.
+    std::optional<Orientation> aspectRatio() const { return _aspectRatio; }
+    void setAspectRatio(Orientation value) { _aspectRatio = value; }
+    Orientation orientation() const { return _orientation.value_or(deviceOrientation()); }
+    void setOrientation(Orientation value) { _orientation = value; }
+
     bool isActive() const { return _active; }
     void keepScreenAwake(bool awake);
     bool screenKeptAwake() const;
@@ -149,6 +163,9 @@ class Application {
     long _frameCount = 0;
     bool _exitRequested = false;
     bool _active = true;
+    bool _autoOrients = true;
+    std::optional<Orientation> _aspectRatio;
+    std::optional<Orientation> _orientation;
     int _stageWidth = 0;
     int _stageHeight = 0;
     std::uint32_t _clearColour = 0x000000;

@@ -52,6 +52,41 @@ TEST(AppDirectorResolution, TheRunningStageDecidesOnceForTheWholeRun) {
     EXPECT_EQ(GlobalState::realScreenWidth, 1280);
 }
 
+// --- The resize rule
+
+struct LayoutCase {
+    int width;
+    int height;
+    bool vertical;
+    double designWidth;
+    double designHeight;
+};
+
+TEST(AppDirectorResize, AspectDecidesPortraitAndTheDesignSize) {
+    const LayoutCase cases[] = {
+        {1280, 720, false, 1920, 1080},                              // 16:9
+        {1280, 800, false, 1920, 1200},                              // 16:10
+        {1600, 720, false, 2400, 1080},                              // 20:9
+        {1080, 1920, true, 1080 * 1.33 * 1080 / 1920, 1080 * 1.33},  // 9:16
+        {1000, 1290, false, 1920, 1920 * 1.29},                      // just under the portrait line
+        {1000, 1310, true, 1080 * 1.33 * 1000 / 1310, 1080 * 1.33},  // just over it
+    };
+    Startup startup(1280, 720, test::generatedTreeParent());
+    startup.entry.launch();
+    startup.app.steps(3);
+    ASSERT_NE(startup.director()->stageRoot(), nullptr);
+    for (const auto& c : cases) {
+        startup.app.resize(c.width, c.height);
+        const double scale = startup.director()->stageRoot()->scaleX();
+        EXPECT_EQ(GlobalState::isVertical, c.vertical) << c.width << "x" << c.height;
+        EXPECT_NEAR(GlobalState::screenWidth, c.designWidth, 1e-6) << c.width << "x" << c.height;
+        EXPECT_NEAR(GlobalState::screenHeight, c.designHeight, 1e-6) << c.width << "x" << c.height;
+        EXPECT_EQ(startup.director()->stageRoot()->scaleY(), scale) << c.width << "x" << c.height;
+        EXPECT_EQ(GlobalState::realScreenWidth, c.width);
+        EXPECT_EQ(GlobalState::realScreenHeight, c.height);
+    }
+}
+
 // --- The real generated tree
 
 class GeneratedTreeLoad : public ::testing::Test {
@@ -63,6 +98,8 @@ class GeneratedTreeLoad : public ::testing::Test {
                 if (!scene) pictureAtFirstFrame = d->loadingScene()->bgLayer()->numChildren() > 0;
                 scene = d->loadingScene();
                 texts.push_back(scene->progressLabel()->text());
+                const auto& layer = scene->bgLayer();
+                pictureShown = layer->numChildren() == 1 && layer->getChildAt(0) == scene->bgHorizontal();
             }
         };
         startup->entry.launch();
@@ -76,6 +113,7 @@ class GeneratedTreeLoad : public ::testing::Test {
     std::vector<std::string> texts;
     std::shared_ptr<LoadingScene> scene;
     std::optional<bool> pictureAtFirstFrame;
+    bool pictureShown = false;  // on the last frame the screen was up
 };
 
 TEST_F(GeneratedTreeLoad, FullResolutionLoadsEveryKindUnderItsName) {
@@ -110,8 +148,9 @@ TEST_F(GeneratedTreeLoad, TheLoadingScreenCountsUpToOneHundredPercent) {
     EXPECT_EQ(scene->parent(), nullptr);
     // The screen exists before its pictures and gains one once the first pass has loaded them.
     EXPECT_EQ(pictureAtFirstFrame, false);
-    ASSERT_EQ(scene->bgLayer()->numChildren(), 1);
-    EXPECT_EQ(scene->bgLayer()->getChildAt(0), scene->bgHorizontal());
+    EXPECT_TRUE(pictureShown);
+    // Removed and freed at the end of loading.
+    EXPECT_TRUE(scene->isDisposed());
     EXPECT_EQ(texts.back(), "100%");
     int last = -1;
     for (const auto& text : texts) {

@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,19 +29,26 @@ inline std::filesystem::path generatedTreeParent(std::filesystem::path g3 = BM_T
 }
 
 // A headless application with the entry object, a bare platform layer and the director pointed at appDir.
+// Before launch a test may give the platform a storage folder and decide when a login counts as finished.
 class Startup {
   public:
     Startup(int width, int height, std::filesystem::path appDir,
             std::vector<std::string> languages = {"en-US"}, rt::AssetManagerOptions assetOptions = {})
         : app(width, height),
           entry(
-              [this, languages] {
+              [this, languages]() -> std::unique_ptr<PlatformInterface> {
+                  if (platformFactory) return platformFactory();
                   MobilePlatformServices services;
                   services.application = &app.app();
                   services.preferredLanguages = [languages] { return languages; };
+                  services.storageDirectory = storage;
                   return std::make_unique<MobilePlatformWrapper>(std::move(services));
               },
-              AppDirector::Options{std::move(appDir), std::move(assetOptions)}) {}
+              AppDirector::Options{std::move(appDir), std::move(assetOptions), [this] {
+                                       if (loginFinished) return loginFinished();
+                                       Player* player = Player::singleton();
+                                       return player && player->loggedInSuccess();
+                                   }}) {}
 
     ~Startup() {
         AppDirector::resetSharedInstanceForTests();
@@ -63,6 +72,10 @@ class Startup {
         return false;
     }
 
+    std::optional<std::filesystem::path> storage;
+    // Replaces the bare mobile platform layer.
+    std::function<std::unique_ptr<PlatformInterface>()> platformFactory;
+    std::function<bool()> loginFinished;
     rt::test::HeadlessApp app;
     AppEntry entry;
     std::function<void()> onFrame;

@@ -1,0 +1,114 @@
+#include "level/GamePlayScene.h"
+
+#include "meta/HUDs.h"
+#include "runtime/anim/Juggler.h"
+#include "runtime/anim/Property.h"
+#include "runtime/anim/Transitions.h"
+#include "runtime/core/Log.h"
+#include "shell/AppDirector.h"
+#include "shell/GameConfig.h"
+#include "shell/SoundManager.h"
+
+namespace bm {
+
+namespace {
+
+constexpr int levelsPerEpisode = 15;
+constexpr double dialogCoverFadeSeconds = 0.25;
+
+}  // namespace
+
+std::shared_ptr<GamePlayScene> GamePlayScene::create(GameRecord record) {
+    auto scene = std::make_shared<GamePlayScene>(CreateKey{}, std::move(record));
+    scene->loadLevelFile();
+    return scene;
+}
+
+GamePlayScene::GamePlayScene(CreateKey, GameRecord record) : _record(std::move(record)) {
+    setVisible(false);
+    if (SoundManager* sound = SoundManager::singleton()) sound->stopBGM();
+    _record.requestEnergyForStartOneGame();
+}
+
+int GamePlayScene::episode() const {
+    return (level() - 1) / levelsPerEpisode + 1;
+}
+
+void GamePlayScene::loadLevelFile() {
+    AppDirector* director = AppDirector::singleton();
+    if (!director) return;
+    const std::string name = "level-" + std::to_string(level());
+    if (director->getJsonObject(name)) {
+        onLevelLoaded();
+        return;
+    }
+    auto file = director->levelFileName(level());
+    if (!file) {
+        // Logged by the director; the level shows empty rather than leaving the loading screen up.
+        onLevelLoaded();
+        return;
+    }
+    std::weak_ptr<rt::DisplayObject> weak = weak_from_this();
+    director->loadLevel(*file, name, [weak](double progress) {
+        auto self = weak.lock();
+        if (!self || self->isDisposed() || progress < 1) return;
+        static_cast<GamePlayScene&>(*self).onLevelLoaded();
+    });
+}
+
+void GamePlayScene::onLevelLoaded() {
+    if (_levelReady) return;
+    _levelReady = true;
+    AppDirector* director = AppDirector::singleton();
+    if (director && !director->getJsonObject("level-" + std::to_string(level())))
+        rt::log().error("level {}: no level file could be read", level());
+    setVisible(true);
+    if (director) director->removeLoadingSceneIfAny();
+}
+
+void GamePlayScene::unloadBg() {
+    AppDirector* director = AppDirector::singleton();
+    if (!director) return;
+    const std::string stem = "bg-ingame-" + std::to_string(episode());
+    director->unloadImage(stem + "-h");
+    director->unloadImage(stem + "-v");
+}
+
+void GamePlayScene::exitGame() {
+    if (_exited) return;
+    _exited = true;
+    if (AppDirector* director = AppDirector::singleton(); director && director->huds())
+        director->huds()->playHideEverything();
+    _record.lostGame(0, 0);
+    if (SoundManager* sound = SoundManager::singleton()) sound->stopBGM();
+    setTouchable(false);
+}
+
+void GamePlayScene::setDialogCover(std::shared_ptr<rt::DisplayObject> cover) {
+    if (_dialogCover) _dialogCover->removeFromParent(true);
+    _dialogCover = std::move(cover);
+    if (_dialogCover) addChild(_dialogCover);
+}
+
+void GamePlayScene::fadeOutDialogCover() {
+    if (!_dialogCover) return;
+    auto cover = std::move(_dialogCover);
+    std::weak_ptr<rt::DisplayObject> weak = cover;
+    rt::Juggler::shared()
+        .tween(cover, dialogCoverFadeSeconds)
+        ->animate(rt::Property::of(cover, &rt::DisplayObject::alpha, &rt::DisplayObject::setAlpha), 0)
+        .setOnComplete([weak] {
+            if (auto c = weak.lock()) c->removeFromParent(true);
+        });
+}
+
+void GamePlayScene::gotGold() {
+    // Needs the board and the extra-moves offer, which the level does not have yet.
+}
+
+void GamePlayScene::updateHudStates() {
+    // Without the extra-moves offer the HUD shows only the option button.
+    if (AppDirector* director = AppDirector::singleton()) director->playShowOnlyOptionButtonTransition();
+}
+
+}  // namespace bm

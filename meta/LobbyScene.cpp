@@ -1,0 +1,103 @@
+#include "meta/LobbyScene.h"
+
+#include <algorithm>
+
+#include "player/Player.h"
+#include "runtime/core/Log.h"
+#include "shell/AppDirector.h"
+#include "shell/GameConfig.h"
+#include "shell/GlobalState.h"
+#include "shell/Helper.h"
+#include "shell/SoundManager.h"
+
+namespace bm {
+
+namespace {
+
+constexpr int levelsPerEpisode = 15;
+
+std::string mapName(int episode) {
+    return "map-" + std::to_string(episode);
+}
+
+}  // namespace
+
+std::string LobbyScene::mapSoonVersion() {
+    return std::string(GameConfig::lobbySceneValues.mapSoonVersion);
+}
+
+LobbyScene::LobbyScene() {
+    const Player* player = Player::singleton();
+    const int next = player ? player->getReachedLevel() + 1 : 1;
+    _startLevel = std::clamp(GlobalState::level > 0 ? GlobalState::level : next, 1, GameConfig::maxLevel);
+    _episode = (_startLevel - 1) / levelsPerEpisode + 1;
+    AppDirector* director = AppDirector::singleton();
+    const auto& versions = GameConfig::mapVersions();
+    if (director && !director->isImageLoaded(mapName(_episode)) &&
+        _episode < static_cast<int>(versions.size()))
+        director->loadImage(mapName(_episode) + "-" + versions[_episode], mapName(_episode));
+}
+
+LobbyScene::~LobbyScene() {
+    if (_specialDialogTimer) _specialDialogTimer->stop();
+}
+
+void LobbyScene::unloadAllMaps() {
+    AppDirector* director = AppDirector::singleton();
+    if (!director) return;
+    for (int i = 1; i <= GameConfig::maxEpisode; ++i)
+        director->unloadImage(mapName(i));
+    director->unloadImage("map-soon");
+}
+
+void LobbyScene::prepreSpecialDialog(int dialog) {
+    const Player* player = Player::singleton();
+    if (!player || player->playerId() < 1 || _firstLoadingFinished) return;
+    if (dialog == static_cast<int>(SpecialDialog::SendEnergy) ||
+        dialog == static_cast<int>(SpecialDialog::LuckyWheel))
+        _specialDialog = static_cast<SpecialDialog>(dialog);
+    else
+        rt::log().warn("map: no special dialog {}", dialog);
+}
+
+void LobbyScene::updateFrame(double) {
+    if (_firstLoadingFinished) return;
+    AppDirector* director = AppDirector::singleton();
+    if (!director) return;
+    _map = director->newImage(mapName(_episode));
+    if (_map) onFirstLoadingFinished();
+}
+
+void LobbyScene::onFirstLoadingFinished() {
+    _firstLoadingFinished = true;
+    addChildAt(_map, 0);
+    updateSize();
+    GlobalState::gotNewLevel = false;
+    if (SoundManager* sound = SoundManager::singleton()) sound->playMenuBGM();
+    if (!_specialDialog) return;
+    std::weak_ptr<rt::DisplayObject> weak = weak_from_this();
+    const SpecialDialog dialog = *_specialDialog;
+    _specialDialogTimer = Helper::delayThenCallback(specialDialogDelayMs, [weak, dialog](DataTimer&) {
+        auto self = weak.lock();
+        if (self && !self->isDisposed()) static_cast<LobbyScene&>(*self).openSpecialDialog(dialog);
+    });
+}
+
+void LobbyScene::openSpecialDialog(SpecialDialog dialog) {
+    AppDirector* director = AppDirector::singleton();
+    if (!director) return;
+    if (dialog == SpecialDialog::SendEnergy)
+        director->showSendEnergiesDialog();
+    else
+        director->showLuckyWheelDialog();
+}
+
+void LobbyScene::updateSize() {
+    if (!_map) return;
+    // The episode picture fits the screen height.
+    _map->setScale(1);
+    const double h = _map->height();
+    if (h > 0) _map->setScale(GlobalState::screenHeight / h);
+}
+
+}  // namespace bm
