@@ -158,9 +158,6 @@ TEST_F(DialogsTest, NextAndRetryCloseAndSayWhichButtonClosed) {
     EXPECT_TRUE(retrySeen);
     EXPECT_EQ(closed, 2);
     EXPECT_EQ(lost->progressText(), "2/5");
-    // The callbacks hold the dialogs; break the cycles.
-    won->setDialogClosedCallback(nullptr);
-    lost->setDialogClosedCallback(nullptr);
 }
 
 TEST_F(DialogsTest, PlayLeavesTheLevelDialogOpen) {
