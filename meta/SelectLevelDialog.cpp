@@ -1,6 +1,5 @@
 #include "meta/SelectLevelDialog.h"
 
-#include "shell/GameConfig.h"
 #include "shell/SoundManager.h"
 
 namespace bm {
@@ -19,8 +18,6 @@ void SelectLevelDialog::onTriggered(rt::Event& event) {
 
 void SelectLevelDialog::didClickPlay() {
     if (auto* sound = SoundManager::singleton()) sound->playSFX("select");
-    // The map never offers a level past the last; such a Play only sounds.
-    if (_level > GameConfig::maxLevel) return;
 }
 
 }  // namespace bm
