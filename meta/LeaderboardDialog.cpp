@@ -1,0 +1,97 @@
+#include "meta/LeaderboardDialog.h"
+
+#include "runtime/anim/Juggler.h"
+#include "runtime/anim/Property.h"
+#include "runtime/anim/Transitions.h"
+#include "shell/AppDirector.h"
+#include "shell/GlobalState.h"
+#include "shell/lang/Localizer.h"
+
+namespace bm {
+
+LeaderboardDialog::LeaderboardDialog() : UIDialog(DialogSize::Small) {
+    // Beneath everything, the background included.
+    addChildAt(_leaderboardUI, 0);
+    _leaderboardUI->setX(hiddenX());
+    _leaderboardUI->setY(hiddenY());
+    addEventListener(rt::Event::TRIGGERED, [this](rt::Event& event) { onTriggered(event); });
+    updateSize();
+}
+
+void LeaderboardDialog::onTriggered(rt::Event& event) {
+    if (isCloseButton(event)) notifyClosed(_dialogClosedCallback);
+}
+
+std::shared_ptr<UIButton> LeaderboardDialog::addActionButton(const char* captionKey) {
+    auto* director = AppDirector::singleton();
+    auto button =
+        director ? director->newUIButtonFromTextureAtlas("huds", "button-dialog-medium-green") : nullptr;
+    if (!button) return nullptr;
+    button->createText(Localizer::getLocalizedStringFor(captionKey), "button-4", 0.5, 0.5);
+    button->alignAllToCenter();
+    button->setY(bg()->height() * actionButtonOffsetY);
+    addChild(button);
+    return button;
+}
+
+double LeaderboardDialog::getLeaderboardUIWidth() const {
+    return GlobalState::isVertical ? 0 : leaderboardUIHorizontalWidth * GlobalState::resolutionRatio;
+}
+
+double LeaderboardDialog::getLeaderboardUIHeight() const {
+    return GlobalState::isVertical ? leaderboardUIVerticalHeight * GlobalState::resolutionRatio : 0;
+}
+
+// The panel is placed by its top-left corner; its own size centres it.
+double LeaderboardDialog::hiddenX() const {
+    return -_leaderboardUI->width() / 2;
+}
+
+double LeaderboardDialog::hiddenY() const {
+    return -_leaderboardUI->height() / 2;
+}
+
+double LeaderboardDialog::shownX() const {
+    if (GlobalState::isVertical) return hiddenX();
+    return leaderboardUIHorizontalOffsetX * GlobalState::resolutionRatio + hiddenX();
+}
+
+double LeaderboardDialog::shownY() const {
+    const double offset =
+        GlobalState::isVertical ? leaderboardUIVerticalOffsetY : leaderboardUIHorizontalOffsetY;
+    return offset * GlobalState::resolutionRatio + hiddenY();
+}
+
+void LeaderboardDialog::slidePanel(bool vertical, double to) {
+    auto tween = rt::Juggler::shared().tween(_leaderboardUI, slideSeconds, rt::Transitions::easeOut);
+    if (vertical)
+        tween->animate(rt::Property::of(_leaderboardUI, &rt::Sprite::y, &rt::Sprite::setY), to);
+    else
+        tween->animate(rt::Property::of(_leaderboardUI, &rt::Sprite::x, &rt::Sprite::setX), to);
+}
+
+void LeaderboardDialog::showLeaderboardUI() {
+    if (GlobalState::isVertical) {
+        slidePanel(true, shownY());
+    } else {
+        _leaderboardUI->setY(shownY());
+        slidePanel(false, shownX());
+    }
+    _showedLeaderboard = true;
+}
+
+void LeaderboardDialog::hideLeaderboardUI() {
+    if (GlobalState::isVertical)
+        slidePanel(true, hiddenY());
+    else
+        slidePanel(false, hiddenX());
+}
+
+void LeaderboardDialog::updateSize() {
+    if (!_showedLeaderboard) return;
+    rt::Juggler::shared().removeTweens(_leaderboardUI);
+    _leaderboardUI->setX(shownX());
+    _leaderboardUI->setY(shownY());
+}
+
+}  // namespace bm

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "runtime/display/Sprite.h"
+#include "shell/UIDialog.h"
+
+namespace bm {
+
+// Base of the three level dialogs: a small dialog with a friends' panel hidden beneath its background that
+// slides out beside it in landscape and below it in portrait. The director sizes and centres dialog and
+// panel as one block from the extra width and height reported here.
+class LeaderboardDialog : public UIDialog {
+  public:
+    // Design units, multiplied by the resolution ratio where used.
+    static constexpr double leaderboardUIHorizontalWidth = 352;
+    static constexpr double leaderboardUIVerticalHeight = 390;
+    static constexpr double leaderboardUIHorizontalOffsetX = 493;
+    static constexpr double leaderboardUIHorizontalOffsetY = 0;
+    static constexpr double leaderboardUIVerticalOffsetY = 580;
+    static constexpr double slideSeconds = 0.2;
+
+    LeaderboardDialog();
+
+    void setDialogClosedCallback(std::function<void()> callback) {
+        _dialogClosedCallback = std::move(callback);
+    }
+
+    virtual void showLeaderboardUI();
+    void hideLeaderboardUI();
+    // 352 x ratio in landscape, 0 in portrait.
+    double getLeaderboardUIWidth() const;
+    // 390 x ratio in portrait, 0 in landscape.
+    double getLeaderboardUIHeight() const;
+    // Puts a shown panel at once where the current orientation shows it.
+    void updateSize();
+
+    const std::shared_ptr<rt::Sprite>& leaderboardUI() const { return _leaderboardUI; }
+    bool showedLeaderboard() const { return _showedLeaderboard; }
+
+  protected:
+    // Share of the background height below the centre where a level dialog's action button sits.
+    static constexpr double actionButtonOffsetY = 0.3;
+
+    const std::function<void()>& dialogClosedCallback() const { return _dialogClosedCallback; }
+    // The green action button (Play, Next, Retry) with the localised caption of the key, added above
+    // everything; null when the picture is missing (logged).
+    std::shared_ptr<UIButton> addActionButton(const char* captionKey);
+    // Every triggered event that reaches the dialog; the base closes on its close button.
+    virtual void onTriggered(rt::Event& event);
+
+  private:
+    double hiddenX() const;
+    double hiddenY() const;
+    double shownX() const;
+    double shownY() const;
+    void slidePanel(bool vertical, double to);
+
+    std::shared_ptr<rt::Sprite> _leaderboardUI = std::make_shared<rt::Sprite>();
+    std::function<void()> _dialogClosedCallback;
+    bool _showedLeaderboard = false;
+};
+
+}  // namespace bm

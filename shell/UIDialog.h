@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "runtime/display/Event.h"
+#include "runtime/display/Sprite.h"
+#include "shell/DialogSize.h"
+#include "shell/UIButton.h"
+#include "shell/UIDialogBg.h"
+
+namespace bm {
+
+// A modal dialog: a background of one of three sizes with its title, and a close button at its upper right.
+// The origin is the centre of the background. The dialog does not react to its close button; each dialog
+// class compares the targets of the triggered events it receives with closeButton.
+class UIDialog : public rt::Sprite {
+  public:
+    // Shares of the background's width and height.
+    static constexpr double closeButtonOffsetX = 0.45;
+    static constexpr double closeButtonOffsetY = -0.45;
+
+    // A size outside the three gets the small background (logged).
+    explicit UIDialog(DialogSize size);
+
+    DialogSize size() const { return _size; }
+    const std::shared_ptr<UIDialogBg>& bg() const { return _bg; }
+    // Null when the huds atlas lacks the close picture (logged).
+    const std::shared_ptr<UIButton>& closeButton() const { return _closeButton; }
+
+  protected:
+    bool isCloseButton(const rt::Event& event) const {
+        return _closeButton && event.target() == _closeButton.get();
+    }
+    // What every dialog does when the player closes it: the closed callback if one is set, then "select".
+    static void notifyClosed(const std::function<void()>& callback);
+
+  private:
+    DialogSize _size;
+    std::shared_ptr<UIDialogBg> _bg;
+    std::shared_ptr<UIButton> _closeButton;
+};
+
+}  // namespace bm
