@@ -1,5 +1,7 @@
 #include "meta/SelectLevelDialog.h"
 
+#include "shell/AppDirector.h"
+#include "shell/GameConfig.h"
 #include "shell/SoundManager.h"
 
 namespace bm {
@@ -18,6 +20,9 @@ void SelectLevelDialog::onTriggered(rt::Event& event) {
 
 void SelectLevelDialog::didClickPlay() {
     if (auto* sound = SoundManager::singleton()) sound->playSFX("select");
+    // The map never offers a level past the last one.
+    if (_level > GameConfig::maxLevel) return;
+    if (auto* director = AppDirector::singleton()) director->goToGamePlayLevel(_level);
 }
 
 }  // namespace bm
