@@ -65,8 +65,8 @@ void Table::addTile(const std::shared_ptr<Tile>& tile, int row, int column) {
         return;
     }
     if (row < 0 || row >= maxRows || column < 0 || column >= maxColumns) {
-        rt::log().error("cell at ({}, {}) lies outside 0..{} x 0..{}, ignored", row, column, maxRows - 1,
-                        maxColumns - 1);
+        rt::log().warn("cell at ({}, {}) lies outside 0..{} x 0..{}, ignored", row, column, maxRows - 1,
+                       maxColumns - 1);
         return;
     }
     if (tile->getTable()) {

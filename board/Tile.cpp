@@ -23,8 +23,8 @@ std::vector<Direction> directionsFrom(const std::vector<int>& codes, const char*
         if (auto direction = directionFromCode(code)) {
             result.push_back(*direction);
         } else {
-            rt::log().error("cell ({}, {}): direction {} in {} is not 0..7, left out", tile.getRow(),
-                            tile.getColumn(), code, listName);
+            rt::log().warn("cell ({}, {}): direction {} in {} is not 0..7, left out", tile.getRow(),
+                           tile.getColumn(), code, listName);
         }
     }
     return result;
@@ -33,8 +33,8 @@ std::vector<Direction> directionsFrom(const std::vector<int>& codes, const char*
 std::optional<Direction> checkedDirection(int code, const char* operation, const Tile& tile) {
     auto direction = directionFromCode(code);
     if (!direction)
-        rt::log().error("cell ({}, {}): {} with direction {}, not 0..7, ignored", tile.getRow(),
-                        tile.getColumn(), operation, code);
+        rt::log().warn("cell ({}, {}): {} with direction {}, not 0..7, ignored", tile.getRow(),
+                       tile.getColumn(), operation, code);
     return direction;
 }
 
@@ -54,6 +54,17 @@ void Tile::setAdjacentTile(const std::shared_ptr<Tile>& tile, Direction directio
 
 void Tile::setAdjacentTile(const std::shared_ptr<Tile>& tile, int directionCode) {
     if (auto direction = checkedDirection(directionCode, "link", *this)) setAdjacentTile(tile, *direction);
+}
+
+void Tile::setAdjacentTileAt(int directionCode, int row, int column) {
+    auto direction = checkedDirection(directionCode, "link", *this);
+    if (!direction) return;
+    auto table = getTable();
+    auto tile = table ? table->getTileAtRowColumn(row, column) : nullptr;
+    if (!tile)
+        rt::log().warn("cell ({}, {}): link {} to ({}, {}), a hole or off the board, is no link", _row,
+                       _column, directionCode, row, column);
+    setAdjacentTile(tile, *direction);
 }
 
 std::shared_ptr<Tile> Tile::getAdjacentTileAtDirection(Direction direction) const {

@@ -45,6 +45,9 @@ class Tile : public rt::Sprite {
     // link to a cell of another board is logged and dropped.
     void setAdjacentTile(const std::shared_ptr<Tile>& tile, Direction direction);
     void setAdjacentTile(const std::shared_ptr<Tile>& tile, int directionCode);
+    // A link entry of the level file: the cell at (row, column) of this cell's board. A hole or a place
+    // off the board leaves the link null, logged.
+    void setAdjacentTileAt(int directionCode, int row, int column);
     std::shared_ptr<Tile> getAdjacentTileAtDirection(Direction direction) const;
     std::shared_ptr<Tile> getAdjacentTileAtDirection(int directionCode) const;
     // Links one grid step away that are no warp nodes, in direction order.

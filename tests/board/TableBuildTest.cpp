@@ -107,6 +107,10 @@ struct FocusCase {
     double focusingRow;
 };
 
+void PrintTo(const FocusCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class TableFocusWindow : public ::testing::TestWithParam<FocusCase> {};
 
 TEST_P(TableFocusWindow, FollowsTheRowCountWhileItIsAtMostNine) {

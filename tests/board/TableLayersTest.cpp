@@ -75,6 +75,10 @@ struct SwapCase {
     const char* after;  // starting from "abcd"
 };
 
+void PrintTo(const SwapCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class TableZOrderSwap : public ::testing::TestWithParam<SwapCase> {};
 
 TEST_P(TableZOrderSwap, PutsTheSecondPieceAboveTheFirst) {

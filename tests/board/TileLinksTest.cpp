@@ -50,6 +50,38 @@ TEST(TileLinks, BadDirectionCodesAreLoggedAndChangeNothing) {
     EXPECT_EQ(cell->getAdjacentTileAtDirection(Direction::Right), board.at(0, 1));
 }
 
+TEST(TileLinks, ALevelLinkFindsItsCellByRowAndColumn) {
+    auto board = unlinked({"..#", "..."});
+    auto cell = board.at(0, 0);
+    cell->setAdjacentTileAt(2, 1, 1);  // anywhere on the board, not only next door
+    EXPECT_EQ(cell->getAdjacentTileAtDirection(Direction::Right), board.at(1, 1));
+    cell->setAdjacentTileAt(2, 0, 2);  // a later entry for the same direction replaces it
+    EXPECT_EQ(cell->getAdjacentTileAtDirection(Direction::Right), board.at(0, 2));
+}
+
+TEST(TileLinks, ALevelLinkToAHoleOrOffTheBoardIsLoggedAndNull) {
+    auto board = unlinked({"..#", "..."});
+    auto cell = board.at(0, 0);
+    struct Place {
+        int row, column;
+    };
+    for (Place p : {Place{1, 2}, Place{-1, 0}, Place{2, 0}, Place{0, 3}, Place{0, -1}}) {
+        cell->setAdjacentTile(board.at(0, 1), Direction::Up);
+        test::LogCapture log;
+        cell->setAdjacentTileAt(0, p.row, p.column);
+        EXPECT_TRUE(log.contains("a hole or off the board")) << p.row << "," << p.column;
+        EXPECT_EQ(cell->getAdjacentTileAtDirection(Direction::Up), nullptr) << p.row << "," << p.column;
+    }
+    // A bad direction changes no link at all.
+    cell->setAdjacentTile(board.at(0, 1), Direction::Up);
+    test::LogCapture log;
+    cell->setAdjacentTileAt(8, 1, 1);
+    EXPECT_TRUE(log.contains("direction 8"));
+    EXPECT_EQ(cell->getAdjacentTileAtDirection(Direction::Up), board.at(0, 1));
+    for (int code = 1; code < kDirectionCount; ++code)
+        EXPECT_EQ(cell->getAdjacentTileAtDirection(code), nullptr);
+}
+
 TEST(TileLinks, ALinkToACellOfAnotherBoardIsDropped) {
     auto board = unlinked({".."});
     auto other = unlinked({".."});
@@ -67,6 +99,10 @@ struct PhysicalCase {
     int column;
     bool physical;
 };
+
+void PrintTo(const PhysicalCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TilePhysicalAdjacency : public ::testing::TestWithParam<PhysicalCase> {};
 
