@@ -81,7 +81,7 @@ void Table::addTile(const std::shared_ptr<Tile>& tile, int row, int column) {
     tile->setTileBgLayerBottom(_tileBgLayerBottom);
     tile->setTileBgLayerTop(_tileBgLayerTop);
     tile->updateTileCore();
-    tile->setTable(std::static_pointer_cast<Table>(shared_from_this()));
+    tile->setTable(std::static_pointer_cast<Table>(weak_from_this().lock()));
     tile->setOreLayer(_oreLayer);
     tile->setBlockerLayer(_blockerLayer);
     tile->setBlockerEffectLayer(_blockerEffectLayer);

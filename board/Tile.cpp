@@ -160,7 +160,7 @@ std::shared_ptr<TileObject> Tile::getTileObject() const {
 
 void Tile::setTileObject(const std::shared_ptr<TileObject>& object) {
     _tileObject = object;
-    if (object) object->setOwnerTile(std::static_pointer_cast<Tile>(shared_from_this()));
+    if (object) object->setOwnerTile(std::static_pointer_cast<Tile>(weak_from_this().lock()));
 }
 
 void Tile::placeObjectInCell(const std::shared_ptr<TileObject>& object) {

@@ -154,6 +154,12 @@ TEST_F(BoardScreen, ANineByNineBoardWithHolesAndAWarpNodeLooksRight) {
         if (!cell->isWarpNode()) cell->initTileObject(piece(colour % 8 + 1));
         ++colour;
     }
+    // The warp node at (4, 4) would have shown the checkerboard picture; it took it away again.
+    int pictures = 0;
+    for (const auto& cell : table.tiles())
+        pictures += !cell->isWarpNode() && (cell->getRow() % 2 + cell->getColumn()) % 2 == 0;
+    EXPECT_EQ(table.tileBgLayerTop()->numChildren(), pictures);
+    EXPECT_EQ(board.at(4, 4)->tileBg(), nullptr);
     // A piece passing the warp node stays hidden there.
     auto passing = piece(6);
     passing->setX(centre(4, 4).x);
