@@ -1,0 +1,192 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "runtime/display/Sprite.h"
+
+namespace bm {
+
+class Tile;
+class TileObject;
+class Ore;
+class Totem;
+class Medal;
+class MagitekTotem;
+class TileTreasureBox;
+
+// The play field of one level: owns the cells in the level file's order (the board order, the tie-break of
+// every scan), the row-and-column lookup, the focus window, the drawing layers and the callbacks through
+// which the board reports to the level. Always made with std::make_shared.
+class Table : public rt::Sprite {
+  public:
+    // Bounds on what level data may ask for; beyond them a cell is refused (logged).
+    static constexpr int maxRows = 64;
+    static constexpr int maxColumns = 64;
+
+    struct FocusPoint {
+        int r = 0;
+        int c = 0;
+    };
+
+    using ScoreFunction = std::function<void(int points)>;
+    using JewelColourFunction = std::function<void(int colour, double x, double y)>;
+    using MatchSFXFunction = std::function<void(int largestMatchSize)>;
+    using OreCallback = std::function<void(const std::shared_ptr<Ore>&)>;
+    using TreasureBoxCallback = std::function<void(const std::shared_ptr<TileTreasureBox>&)>;
+    using TotemCallback = std::function<void(const std::shared_ptr<Totem>&)>;
+    using MedalCallback = std::function<void(const std::shared_ptr<Medal>&)>;
+    using MagitekTotemCallback = std::function<void(const std::shared_ptr<MagitekTotem>&)>;
+    using TileCallback = std::function<void(const std::shared_ptr<Tile>&)>;
+
+    // `nonMaskLayer`: the level's unmasked layer, which receives the bomb-effect and blocker-effect layers.
+    // `highlightLayer`: the level's highlight layer, shown between the ward and shuffle layers.
+    Table(std::shared_ptr<rt::DisplayObjectContainer> nonMaskLayer,
+          std::shared_ptr<rt::DisplayObjectContainer> highlightLayer);
+
+    // Building.
+    void addTile(const std::shared_ptr<Tile>& tile, int row, int column);
+    void buildMaskOfTile(const Tile& tile);
+    void buildFastAccessTiles();
+
+    // Cell access; out-of-range places and indices answer null.
+    int getNumberOfTiles() const { return static_cast<int>(_tiles.size()); }
+    std::shared_ptr<Tile> getTileAtIndex(int index) const;
+    std::shared_ptr<Tile> getTileAtRowColumn(int row, int column) const;
+    int getNumberOfRows() const { return _numberOfRows; }
+    int getNumberOfColumns() const { return _numberOfColumns; }
+    const std::vector<std::shared_ptr<Tile>>& tiles() const { return _tiles; }
+
+    // Focus window: rows focusingRow .. focusingRow + focusingSize, columns likewise.
+    bool isTileInFocus(const Tile& tile) const;
+    double getFocusingRow() const { return _focusingRow; }
+    double getFocusingColumn() const { return _focusingColumn; }
+    double getFocusingSize() const { return _focusingSize; }
+    void setFocusingRow(int row) { _focusingRow = row; }
+    void setFocusingColumn(int column) { _focusingColumn = column; }
+
+    // Board-wide flags.
+    void setAuraMode(bool flag) { _auraMode = flag; }
+    bool auraMode() const { return _auraMode; }
+    void allowBlueFire() { _canHaveBlueFire = true; }
+    bool canHaveBlueFire() const { return _canHaveBlueFire; }
+    void setNeededOreColour(int colour) { _neededOreColour = colour; }
+    int neededOreColour() const { return _neededOreColour; }
+    void setFocusOrder(std::vector<FocusPoint> order) { _focusOrder = std::move(order); }
+    const std::vector<FocusPoint>& focusOrder() const { return _focusOrder; }
+    int currentFocusOrderIndex() const { return _currentFocusOrderIndex; }
+    bool lockedByBombTwoColour() const { return _lockedByBombTwoColour; }
+
+    // Draws `second` just above `first` in the piece layer.
+    void swapZOrderBetweenTileObjects(const TileObject& first, const TileObject& second);
+
+    // Callback registry: each setter replaces the function set before; an unset one is skipped.
+    void setIncreaseScoreFunction(ScoreFunction function) { _increaseScoreFunction = std::move(function); }
+    void setGotJewelColourFunction(JewelColourFunction function) {
+        _gotJewelColourCallback = std::move(function);
+    }
+    void setPlayMatchSFXFunction(MatchSFXFunction function) { _playMatchSFX = std::move(function); }
+    void setGotWaterAtTileCallback(OreCallback callback) { _gotWaterAtTileCallback = std::move(callback); }
+    void setGotTileTreasureBoxCallback(TreasureBoxCallback callback) {
+        _gotTileTreasureBoxCallback = std::move(callback);
+    }
+    void setGotBubbleTotemCallback(TotemCallback callback) { _gotBubbleTotemCallback = std::move(callback); }
+    void setGotMedalCallback(MedalCallback callback) { _gotMedalCallback = std::move(callback); }
+    void setGotMagitekTotemCallback(MagitekTotemCallback callback) {
+        _gotMagitekTotemCallback = std::move(callback);
+    }
+    void setDestroyedFireCallback(TileCallback callback) { _destroyedFireCallback = std::move(callback); }
+    void setDestroyedLightningCallback(TileCallback callback) {
+        _destroyedLightningCallback = std::move(callback);
+    }
+
+    // Reporting, for the board's own rules. Each calls a copy of the function, so a callback may replace
+    // itself (or tear the level down) while it runs.
+    void increaseScore(int points) const;
+    void gotJewelColour(int colour, double x, double y) const;
+    void playMatchSFX(int largestMatchSize) const;
+    void gotWaterAtTile(const std::shared_ptr<Ore>& ore) const;
+    void gotTileTreasureBox(const std::shared_ptr<TileTreasureBox>& box) const;
+    void gotBubbleTotem(const std::shared_ptr<Totem>& totem) const;
+    void gotMedal(const std::shared_ptr<Medal>& medal) const;
+    void gotMagitekTotem(const std::shared_ptr<MagitekTotem>& totem) const;
+    void destroyedFireAt(const std::shared_ptr<Tile>& tile) const;
+    void destroyedLightningAt(const std::shared_ptr<Tile>& tile) const;
+
+    // Layers.
+    using Layer = std::shared_ptr<rt::Sprite>;
+    const Layer& tileBgLayerBottom() const { return _tileBgLayerBottom; }
+    const Layer& tileBgLayerTop() const { return _tileBgLayerTop; }
+    const Layer& tileLayer() const { return _tileLayer; }
+    const Layer& treasureBoxLayer() const { return _treasureBoxLayer; }
+    const Layer& crystalLayer() const { return _crystalLayer; }
+    const Layer& tileWaterLayer() const { return _tileWaterLayer; }
+    const Layer& tileBubbleLayer() const { return _tileBubbleLayer; }
+    const Layer& fallingLineLayer() const { return _fallingLineLayer; }
+    const Layer& behindOreLayer() const { return _behindOreLayer; }
+    const Layer& oreLayer() const { return _oreLayer; }
+    const Layer& tileObjectMaskLayer() const { return _tileObjectMaskLayer; }
+    const Layer& blockerLayer() const { return _blockerLayer; }
+    const Layer& finishLineLayer() const { return _finishLineLayer; }
+    const Layer& wardLayer() const { return _wardLayer; }
+    const std::shared_ptr<rt::DisplayObjectContainer>& highlightLayer() const { return _highlightLayer; }
+    const Layer& shuffleLayer() const { return _shuffleLayer; }
+    const Layer& bombEffectLayer() const { return _bombEffectLayer; }
+    const Layer& blockerEffectLayer() const { return _blockerEffectLayer; }
+    const std::shared_ptr<rt::DisplayObjectContainer>& nonMaskLayer() const { return _nonMaskLayer; }
+
+  protected:
+    void onDispose() override;
+
+  private:
+    template <typename Function, typename... Args>
+    static void report(const Function& function, Args&&... args);
+
+    std::vector<std::shared_ptr<Tile>> _tiles;
+    std::vector<std::shared_ptr<Tile>> _fastAccessTiles;
+    int _numberOfRows = 0;
+    int _numberOfColumns = 0;
+    double _focusingRow = 0;
+    double _focusingColumn = 0;
+    double _focusingSize = 8;
+    int _currentFocusOrderIndex = 0;
+    std::vector<FocusPoint> _focusOrder;
+    bool _lockedByBombTwoColour = false;
+    bool _canHaveBlueFire = false;
+    bool _auraMode = false;
+    int _neededOreColour = -1;
+
+    ScoreFunction _increaseScoreFunction;
+    JewelColourFunction _gotJewelColourCallback;
+    MatchSFXFunction _playMatchSFX;
+    OreCallback _gotWaterAtTileCallback;
+    TreasureBoxCallback _gotTileTreasureBoxCallback;
+    TotemCallback _gotBubbleTotemCallback;
+    MedalCallback _gotMedalCallback;
+    MagitekTotemCallback _gotMagitekTotemCallback;
+    TileCallback _destroyedFireCallback;
+    TileCallback _destroyedLightningCallback;
+
+    std::shared_ptr<rt::DisplayObjectContainer> _nonMaskLayer;
+    std::shared_ptr<rt::DisplayObjectContainer> _highlightLayer;
+    Layer _tileBgLayerBottom;
+    Layer _tileBgLayerTop;
+    Layer _tileLayer;
+    Layer _treasureBoxLayer;
+    Layer _crystalLayer;
+    Layer _tileWaterLayer;
+    Layer _tileBubbleLayer;
+    Layer _fallingLineLayer;
+    Layer _behindOreLayer;
+    Layer _oreLayer;
+    Layer _tileObjectMaskLayer;
+    Layer _blockerLayer;
+    Layer _finishLineLayer;
+    Layer _wardLayer;
+    Layer _shuffleLayer;
+    Layer _bombEffectLayer;
+    Layer _blockerEffectLayer;
+};
+
+}  // namespace bm

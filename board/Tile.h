@@ -1,0 +1,172 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "board/Direction.h"
+#include "runtime/display/Image.h"
+#include "runtime/display/Quad.h"
+#include "runtime/display/Sprite.h"
+
+namespace bm {
+
+class Table;
+class TileObject;
+
+// One cell of the board. A display container in the board's cell layer; what it draws goes into the
+// board's shared layers (held weakly: the board owns them and the cell), placed at the cell's centre.
+// Rows count from the bottom; columns from the left.
+class Tile : public rt::Sprite {
+  public:
+    // Cell size and board frame in pixels, set by the level scene before any cell is made.
+    static double tileWidth;
+    static double tileHeight;
+    static double borderWidth;
+    static constexpr double genBombEffectScale = 2;
+    static constexpr std::uint32_t waterColour = 0x5055b8;
+
+    using GotAuraCallback = std::function<void(const std::shared_ptr<Tile>&)>;
+
+    Tile();
+
+    // Position and board.
+    void setRow(int row) { _row = row; }
+    void setColumn(int column) { _column = column; }
+    int getRow() const { return _row; }
+    int getColumn() const { return _column; }
+    void setTable(const std::shared_ptr<Table>& table) { _table = table; }
+    std::shared_ptr<Table> getTable() const { return _table.lock(); }
+
+    // Links. The integer forms take level data: a code outside 0..7 is logged and changes nothing; a
+    // link to a cell of another board is logged and dropped.
+    void setAdjacentTile(const std::shared_ptr<Tile>& tile, Direction direction);
+    void setAdjacentTile(const std::shared_ptr<Tile>& tile, int directionCode);
+    // A link entry of the level file: the cell at (row, column) of this cell's board. A hole or a place
+    // off the board leaves the link null, logged.
+    void setAdjacentTileAt(int directionCode, int row, int column);
+    std::shared_ptr<Tile> getAdjacentTileAtDirection(Direction direction) const;
+    std::shared_ptr<Tile> getAdjacentTileAtDirection(int directionCode) const;
+    // Links one grid step away that are no warp nodes, in direction order.
+    std::vector<std::shared_ptr<Tile>> getPhysicalAdjacentTiles() const;
+    // Judged by the lowest direction that links to `tile`.
+    bool isPhysicalAdjacentTile(const Tile& tile) const;
+    int getPhysicalAdjacentTileDirection(const Tile& tile) const;  // -1 for none
+
+    // Direction lists, from level data: bad codes are logged and left out.
+    void setInorder(const std::vector<int>& codes);
+    void setInorderWater(const std::vector<int>& codes);
+    void setOutorder(const std::vector<int>& codes);
+    void setOutorderWater(const std::vector<int>& codes);
+    const std::vector<Direction>& inorder() const { return _inorder; }
+    const std::vector<Direction>& inorderWater() const { return _inorderWater; }
+    const std::vector<Direction>& outorder() const { return _outorder; }
+    const std::vector<Direction>& outorderWater() const { return _outorderWater; }
+    // The flooded lists while watering > 0, else the dry ones.
+    const std::vector<Direction>& currentInorder() const;
+    const std::vector<Direction>& currentOutorder() const;
+    int watering() const { return _watering; }
+    void setWatering(int value) { _watering = value; }
+    // The first direction of the current in-order whose link is `tile`, else -1.
+    int getAdjacentInDirection(const Tile& tile) const;
+
+    // Warp nodes.
+    bool isWarpNode() const { return _warp; }
+    void beWarpNode();
+
+    bool canBeSelected() const;
+
+    // Object slot. Readers outside the cell see no object while a magitek covers it.
+    std::shared_ptr<TileObject> getTileObject() const;
+    void setTileObject(const std::shared_ptr<TileObject>& object);
+    void setTileObjectInstantly(const std::shared_ptr<TileObject>& object);
+    void initTileObject(const std::shared_ptr<TileObject>& object);
+    bool isTileObjectReady() const;
+    bool isMagiteked() const { return _magiteked; }
+
+    // Generator settings the slot relies on.
+    void setGenType(int type) { _tileObjectGeneratorType = type; }
+    void setGenDirection(int directionCode);
+    bool isTileObjectGenerator() const { return _tileObjectGeneratorType > 0; }
+    bool canGenerateTileObject() const;
+    const std::shared_ptr<TileObject>& latestGeneratedTileObject() const {
+        return _latestGeneratedTileObject;
+    }
+
+    // Marks.
+    void setMatched(bool value) { _matched = value; }
+    bool wasMatched() const { return _matched; }
+    void setMarkedByOneObstructionBomb(bool value) { _markedByOneObstructionBomb = value; }
+    bool wasMarkedByOneObstructionBomb() const { return _markedByOneObstructionBomb; }
+
+    void setGotAuraCallback(GotAuraCallback callback) { _gotAuraCallback = std::move(callback); }
+
+    // The board's shared layers.
+    using Layer = std::shared_ptr<rt::DisplayObjectContainer>;
+    void setTileBgLayerBottom(const Layer& layer) { _tileBgLayerBottom = layer; }
+    void setTileBgLayerTop(const Layer& layer) { _tileBgLayerTop = layer; }
+    void setOreLayer(const Layer& layer) { _oreLayer = layer; }
+    void setBlockerLayer(const Layer& layer) { _blockerLayer = layer; }
+    void setBlockerEffectLayer(const Layer& layer) { _blockerEffectLayer = layer; }
+    void setFinishLineLayer(const Layer& layer) { _finishLineLayer = layer; }
+    void setFallingLineLayer(const Layer& layer) { _fallingLineLayer = layer; }
+    void setTileWaterLayer(const Layer& layer) { _tileWaterLayer = layer; }
+    void setTileBubbleLayer(const Layer& layer) { _tileBubbleLayer = layer; }
+    void setCrystalLayer(const Layer& layer) { _crystalLayer = layer; }
+    void setWardLayer(const Layer& layer) { _wardLayer = layer; }
+    Layer getOreLayer() const { return _oreLayer.lock(); }
+
+    // Background: the cell's frame quad and, on every other cell, the checkerboard picture.
+    void updateTileCore();
+    const std::shared_ptr<rt::Quad>& tileBgQuad() const { return _tileBgQuad; }
+    const std::shared_ptr<rt::Image>& tileBg() const { return _tileBg; }
+
+  protected:
+    void onDispose() override;
+
+  private:
+    // The link in that direction passes when it is no warp node and lies one grid step away.
+    bool passesPhysicalTest(Direction direction) const;
+    std::optional<Direction> lowestDirectionTo(const Tile& tile) const;
+    void placeObjectInCell(const std::shared_ptr<TileObject>& object);
+    void removeBackground();
+
+    int _row = 0;
+    int _column = 0;
+    std::weak_ptr<Table> _table;
+    // Weak: cells refer to each other in every direction; the board owns them all.
+    std::array<std::weak_ptr<Tile>, kDirectionCount> _adjacentTiles;
+    std::vector<Direction> _inorder;
+    std::vector<Direction> _inorderWater;
+    std::vector<Direction> _outorder;
+    std::vector<Direction> _outorderWater;
+    int _watering = 0;
+    bool _warp = false;
+    std::shared_ptr<TileObject> _tileObject;
+    bool _magiteked = false;
+    bool _matched = false;
+    bool _markedByOneObstructionBomb = false;
+    int _tileObjectGeneratorType = 0;
+    Direction _tileObjectGeneratorDirection = Direction::Up;
+    std::shared_ptr<TileObject> _latestGeneratedTileObject;
+    GotAuraCallback _gotAuraCallback;
+    std::shared_ptr<rt::Image> _tileBg;
+    std::shared_ptr<rt::Quad> _tileBgQuad;
+
+    std::weak_ptr<rt::DisplayObjectContainer> _tileBgLayerBottom;
+    std::weak_ptr<rt::DisplayObjectContainer> _tileBgLayerTop;
+    std::weak_ptr<rt::DisplayObjectContainer> _oreLayer;
+    std::weak_ptr<rt::DisplayObjectContainer> _blockerLayer;
+    std::weak_ptr<rt::DisplayObjectContainer> _blockerEffectLayer;
+    std::weak_ptr<rt::DisplayObjectContainer> _finishLineLayer;
+    std::weak_ptr<rt::DisplayObjectContainer> _fallingLineLayer;
+    std::weak_ptr<rt::DisplayObjectContainer> _tileWaterLayer;
+    std::weak_ptr<rt::DisplayObjectContainer> _tileBubbleLayer;
+    std::weak_ptr<rt::DisplayObjectContainer> _crystalLayer;
+    std::weak_ptr<rt::DisplayObjectContainer> _wardLayer;
+};
+
+}  // namespace bm
