@@ -1,5 +1,6 @@
 #include "level/GamePlayScene.h"
 
+#include "board/Tile.h"
 #include "meta/HUDs.h"
 #include "runtime/anim/Juggler.h"
 #include "runtime/anim/Property.h"
@@ -7,6 +8,8 @@
 #include "runtime/core/Log.h"
 #include "shell/AppDirector.h"
 #include "shell/GameConfig.h"
+#include "shell/GlobalState.h"
+#include "shell/Helper.h"
 #include "shell/SoundManager.h"
 
 namespace bm {
@@ -15,6 +18,7 @@ namespace {
 
 constexpr int levelsPerEpisode = 15;
 constexpr double dialogCoverFadeSeconds = 0.25;
+constexpr double tileSize = 115;  // full-size pixels
 
 }  // namespace
 
@@ -25,6 +29,10 @@ std::shared_ptr<GamePlayScene> GamePlayScene::create(GameRecord record) {
 }
 
 GamePlayScene::GamePlayScene(CreateKey, GameRecord record) : _record(std::move(record)) {
+    // Before any board exists: cells are laid out at the size of the loaded art.
+    Tile::tileWidth = tileSize * GlobalState::resolutionRatio;
+    Tile::tileHeight = tileSize * GlobalState::resolutionRatio;
+    Tile::borderWidth = GameConfig::borderWidth * GlobalState::resolutionRatio;
     setVisible(false);
     if (SoundManager* sound = SoundManager::singleton()) sound->stopBGM();
     _record.requestEnergyForStartOneGame();
@@ -44,7 +52,7 @@ void GamePlayScene::loadLevelFile() {
     }
     auto file = director->levelFileName(level());
     if (!file) {
-        // Logged by the director; the level shows empty rather than leaving the loading screen up.
+        // Logged by the director.
         onLevelLoaded();
         return;
     }
@@ -60,10 +68,27 @@ void GamePlayScene::onLevelLoaded() {
     if (_levelReady) return;
     _levelReady = true;
     AppDirector* director = AppDirector::singleton();
-    if (director && !director->getJsonObject("level-" + std::to_string(level())))
-        rt::log().error("level {}: no level file could be read", level());
+    if (director && !director->getJsonObject("level-" + std::to_string(level()))) {
+        abandonUnreadableLevel();
+        return;
+    }
     setVisible(true);
     if (director) director->removeLoadingSceneIfAny();
+}
+
+void GamePlayScene::abandonUnreadableLevel() {
+    rt::log().error("level {}: no level file could be read; back to the map", level());
+    _record.cancelStart();
+    // Not from inside the director's own scene switch: on a later turn, and only if still the scene.
+    std::weak_ptr<rt::DisplayObject> weak = weak_from_this();
+    Helper::delayThenCallback(0, [weak](DataTimer&) {
+        AppDirector* director = AppDirector::singleton();
+        auto self = weak.lock();
+        if (!director || !self || self->isDisposed() || director->currentScene().get() != self.get()) return;
+        director->removeLoadingSceneIfAny();
+        if (director->huds()) director->huds()->setInGamePlay(false);
+        director->gotoLobbyScene();
+    });
 }
 
 void GamePlayScene::unloadBg() {

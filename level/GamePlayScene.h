@@ -39,6 +39,8 @@ class GamePlayScene : public BaseScene {
   private:
     void loadLevelFile();
     void onLevelLoaded();
+    // Gives the energy back and returns to the map: the player loses nothing to a broken level file.
+    void abandonUnreadableLevel();
     int episode() const;
 
     GameRecord _record;

@@ -63,6 +63,8 @@ double LeaderboardDialog::shownY() const {
 }
 
 void LeaderboardDialog::slidePanel(bool vertical, double to) {
+    // A hide during the show (or the other way) must not leave two slides on one panel.
+    rt::Juggler::shared().removeTweens(_leaderboardUI.get());
     auto tween = rt::Juggler::shared().tween(_leaderboardUI, slideSeconds, rt::Transitions::easeOut);
     if (vertical)
         tween->animate(rt::Property::of(_leaderboardUI, &rt::Sprite::y, &rt::Sprite::setY), to);

@@ -31,11 +31,28 @@ LobbyScene::LobbyScene() {
     const int next = player ? player->getReachedLevel() + 1 : 1;
     _startLevel = std::clamp(GlobalState::level > 0 ? GlobalState::level : next, 1, GameConfig::maxLevel);
     _episode = (_startLevel - 1) / levelsPerEpisode + 1;
+}
+
+void LobbyScene::requestPicture() {
     AppDirector* director = AppDirector::singleton();
     const auto& versions = GameConfig::mapVersions();
-    if (director && !director->isImageLoaded(mapName(_episode)) &&
-        _episode < static_cast<int>(versions.size()))
-        director->loadImage(mapName(_episode) + "-" + versions[_episode], mapName(_episode));
+    if (!director || director->isImageLoaded(mapName(_episode))) {
+        _picture = PictureState::Arrived;
+        return;
+    }
+    if (_episode >= static_cast<int>(versions.size())) {
+        rt::log().warn("map: no picture version for episode {}", _episode);
+        _picture = PictureState::Arrived;
+        return;
+    }
+    _picture = PictureState::Loading;
+    std::weak_ptr<rt::DisplayObject> weak = weak_from_this();
+    director->loadImage(mapName(_episode) + "-" + versions[_episode], mapName(_episode),
+                        [weak](double progress) {
+                            auto self = weak.lock();
+                            if (self && progress >= 1)
+                                static_cast<LobbyScene&>(*self)._picture = PictureState::Arrived;
+                        });
 }
 
 LobbyScene::~LobbyScene() {
@@ -62,15 +79,17 @@ void LobbyScene::prepreSpecialDialog(int dialog) {
 
 void LobbyScene::updateFrame(double) {
     if (_firstLoadingFinished) return;
-    AppDirector* director = AppDirector::singleton();
-    if (!director) return;
-    _map = director->newImage(mapName(_episode));
-    if (_map) onFirstLoadingFinished();
+    if (_picture == PictureState::NotAsked) requestPicture();
+    if (_picture != PictureState::Arrived) return;
+    if (AppDirector* director = AppDirector::singleton()) _map = director->newImage(mapName(_episode));
+    // A picture that failed to load leaves the map bare, not half-started.
+    if (!_map) rt::log().warn("map: the picture of episode {} is missing", _episode);
+    onFirstLoadingFinished();
 }
 
 void LobbyScene::onFirstLoadingFinished() {
     _firstLoadingFinished = true;
-    addChildAt(_map, 0);
+    if (_map) addChildAt(_map, 0);
     updateSize();
     GlobalState::gotNewLevel = false;
     if (SoundManager* sound = SoundManager::singleton()) sound->playMenuBGM();

@@ -39,11 +39,15 @@ class LobbyScene : public BaseScene {
     void updateFrame(double passedTime) override;
 
   private:
+    // Asked on the first frame, once the scene is owned (the load's callback holds it weakly).
+    void requestPicture();
     void onFirstLoadingFinished();
     void openSpecialDialog(SpecialDialog dialog);
 
     int _startLevel = 1;
     int _episode = 1;
+    enum class PictureState { NotAsked, Loading, Arrived };
+    PictureState _picture = PictureState::NotAsked;
     bool _firstLoadingFinished = false;
     std::optional<SpecialDialog> _specialDialog;
     std::shared_ptr<rt::Image> _map;

@@ -1,5 +1,6 @@
 #include "meta/SelectLevelDialog.h"
 
+#include "runtime/core/Log.h"
 #include "shell/AppDirector.h"
 #include "shell/GameConfig.h"
 #include "shell/SoundManager.h"
@@ -21,7 +22,10 @@ void SelectLevelDialog::onTriggered(rt::Event& event) {
 void SelectLevelDialog::didClickPlay() {
     if (auto* sound = SoundManager::singleton()) sound->playSFX("select");
     // The map never offers a level past the last one.
-    if (_level > GameConfig::maxLevel) return;
+    if (_level > GameConfig::maxLevel) {
+        rt::log().warn("level-start dialog: level {} is past the last level", _level);
+        return;
+    }
     if (auto* director = AppDirector::singleton()) director->goToGamePlayLevel(_level);
 }
 

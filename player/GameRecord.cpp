@@ -22,10 +22,15 @@ void GameRecord::wonGameWithScoreAndMove(int score, int /*moves*/) {
         rt::log().warn("level {}: won without a granted start; no energy is given back", _level);
         return;
     }
-    _spentEnergy = false;
-    _player.gotEnergyFromWonGame(_player.energy() + 1);
+    cancelStart();
 }
 
 void GameRecord::lostGame(int /*score*/, int /*moves*/) {}
+
+void GameRecord::cancelStart() {
+    if (!_spentEnergy) return;
+    _spentEnergy = false;
+    _player.gotEnergyFromWonGame(_player.energy() + 1);
+}
 
 }  // namespace bm

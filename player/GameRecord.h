@@ -29,6 +29,8 @@ class GameRecord {
     void wonGameWithScoreAndMove(int score, int moves);
     // Records nothing and sends nothing.
     void lostGame(int score, int moves);
+    // A level that could not be set up: gives back the energy this attempt spent, once; records nothing.
+    void cancelStart();
 
   private:
     Player& _player;

@@ -594,10 +594,11 @@ bool AppDirector::isImageLoaded(const std::string& name) const {
     return _assets && _assets->hasTexture(name);
 }
 
-void AppDirector::loadImage(const std::string& path, const std::string& name) {
+void AppDirector::loadImage(const std::string& path, const std::string& name,
+                            std::function<void(double)> onProgress) {
     if (!_assets) return;
     _assets->enqueue(texturePath(path), name);
-    _assets->loadQueue();
+    _assets->loadQueue(std::move(onProgress));
 }
 
 void AppDirector::unloadImage(const std::string& name) {

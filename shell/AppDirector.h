@@ -84,7 +84,9 @@ class AppDirector {
                                                           const std::string& name) const;
     std::shared_ptr<rt::Image> newImage(const std::string& name) const;
     bool isImageLoaded(const std::string& name) const;
-    void loadImage(const std::string& path, const std::string& name);
+    // onProgress, when given, reaches 1 whether or not the picture could be loaded.
+    void loadImage(const std::string& path, const std::string& name,
+                   std::function<void(double)> onProgress = {});
     void unloadImage(const std::string& name);
     void loadLevel(const std::string& file, const std::string& name, std::function<void(double)> onProgress);
     std::shared_ptr<const nlohmann::json> getJsonObject(const std::string& name) const;

@@ -24,6 +24,10 @@ class GlobalState {
 
     static constexpr double secondPerFrame = 1.0 / 30;
 
+    // Test-only: every field back to its start-up value, so one test's level or screen never leaks into the
+    // next.
+    static void resetForTests();
+
     // This is the mobile Android build, with no other variant.
     static constexpr bool mobileMode = true;
     static constexpr bool androidMode = true;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "board/Tile.h"
 #include "meta/HUDs.h"
+#include "meta/LobbyScene.h"
 #include "player/EnergyListener.h"
 #include "player/Player.h"
 #include "runtime/anim/Juggler.h"
@@ -95,6 +97,35 @@ TEST(GamePlaySceneStart, TheHudFollowsTheLevelAndItsExit) {
     director.exitGame();
     EXPECT_TRUE(level->exited());
     EXPECT_EQ(director.huds()->layoutState(), HUDs::LayoutState::HideEverything);
+}
+
+TEST(GamePlaySceneStart, ALevelWithoutAReadableFileGivesTheEnergyBackAndReturnsToTheMap) {
+    LoadedGame game({});
+    ASSERT_TRUE(game.loaded);
+    AppDirector& director = game.director();
+    director.gotoLobbyScene();
+    const int energy = Player::singleton()->energy();
+    ASSERT_GT(energy, 0);
+    director.goToGamePlayLevel(2);  // the small tree has no file for level 2
+    ASSERT_NE(currentLevel(director), nullptr);
+    EXPECT_EQ(Player::singleton()->energy(), energy);
+    game.app().steps(3);
+    EXPECT_NE(dynamic_cast<LobbyScene*>(director.currentScene().get()), nullptr);
+    EXPECT_EQ(director.loadingScene(), nullptr);
+    EXPECT_FALSE(director.huds()->inGamePlay());
+    EXPECT_EQ(Player::singleton()->energy(), energy);
+}
+
+TEST(GamePlaySceneStart, CellsTakeTheSizeOfTheLoadedArt) {
+    LoadedGame game({});
+    ASSERT_TRUE(game.loaded);
+    for (double ratio : {0.5, 0.25, 1.0}) {  // ends at full size for the tests after it
+        GlobalState::resolutionRatio = ratio;
+        game.director().goToGamePlayLevel(1);
+        EXPECT_DOUBLE_EQ(Tile::tileWidth, 115 * ratio);
+        EXPECT_DOUBLE_EQ(Tile::tileHeight, 115 * ratio);
+        EXPECT_DOUBLE_EQ(Tile::borderWidth, 22 * ratio);
+    }
 }
 
 }  // namespace

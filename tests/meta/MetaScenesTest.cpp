@@ -93,6 +93,21 @@ TEST(LobbyScene, AMarkedDialogOpensHalfASecondAfterTheFirstMapIsIn) {
     EXPECT_FALSE(director.isImageLoaded("map-1"));
 }
 
+TEST(LobbyScene, AMissingMapPictureStillEndsTheFirstLoading) {
+    test::LogCapture log;
+    LoadedGame game({});  // the small tree has no map pictures
+    ASSERT_TRUE(game.loaded);
+    AppDirector& director = game.director();
+    GlobalState::gotNewLevel = true;
+    director.gotoLobbyScene();
+    auto* lobby = lobbyOf(director);
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_TRUE(test::stepUntil(game.app(), [&] { return lobby->firstLoadingFinished(); }));
+    EXPECT_FALSE(GlobalState::gotNewLevel);
+    EXPECT_EQ(SoundManager::singleton()->bgmState(), SoundManager::BgmState::Menu);
+    EXPECT_TRUE(log.contains("episode 1 is missing"));
+}
+
 TEST(LobbyScene, AMarkedDialogOfAFreedMapNeverOpens) {
     test::LogCapture log;
     LoadedGame game({.generatedTree = true, .seed = [](test::ScriptedPlatform& p) {

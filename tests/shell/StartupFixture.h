@@ -55,6 +55,7 @@ class Startup {
         Player::resetSharedInstanceForTests();
         PlatformWrapper::platform.reset();
         WebImage::resetForTests();
+        GlobalState::resetForTests();
         GameConfig::initValues();
     }
 
