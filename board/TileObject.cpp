@@ -11,6 +11,7 @@
 #include "runtime/core/Log.h"
 #include "shell/AnimationWithSound.h"
 #include "shell/AppDirector.h"
+#include "shell/GameConfig.h"
 #include "shell/GlobalState.h"
 #include "shell/SH.h"
 

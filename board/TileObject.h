@@ -9,7 +9,6 @@
 #include "runtime/display/Image.h"
 #include "runtime/display/Point.h"
 #include "runtime/display/Sprite.h"
-#include "shell/GameConfig.h"
 
 namespace bm {
 

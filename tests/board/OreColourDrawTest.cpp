@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include "board/Ore.h"
@@ -107,6 +108,10 @@ const std::vector<DrawCase> kDrawCases = {
      2,
      true},
 };
+
+void PrintTo(const DrawCase& drawCase, std::ostream* out) {
+    *out << drawCase.name;
+}
 
 class ColourDrawCases : public ColourDraw, public ::testing::WithParamInterface<DrawCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include "board/FallingBoard.h"
@@ -116,6 +117,10 @@ const std::vector<MotionCase> kMotionCases = {
      {{Kind::Arrived, 1, 1, 10}, {Kind::Arrived, 1, 1, 17}},
      18},
 };
+
+void PrintTo(const MotionCase& motion, std::ostream* out) {
+    *out << motion.name;
+}
 
 class MotionCases : public ::testing::TestWithParam<MotionCase> {};
 
