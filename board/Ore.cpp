@@ -57,7 +57,7 @@ int Ore::drawColour() {
 
 int Ore::getRandomOreColoursWithoutExcludeColoursList(const std::vector<int>& list) {
     if (!leavesAColour(list)) {
-        rt::log().error("colour draw: every colour is excluded; drawing from all {}", numOfColours);
+        rt::log().warn("colour draw: every colour is excluded; drawing from all {}", numOfColours);
         return drawColour();
     }
     for (int tries = 0; tries < maxDrawTries; ++tries) {
@@ -85,7 +85,7 @@ int Ore::getRandomOreColourOtherThan(int colour) {
     auto list = excludedOrEmpty();
     list.push_back(colour);
     if (leavesAColour(list)) return getRandomOreColoursWithoutExcludeColoursList(list);
-    rt::log().error("colour draw: no allowed colour but {}; drawing from the others", colour);
+    rt::log().warn("colour draw: no allowed colour but {}; drawing from the others", colour);
     return getRandomOreColoursWithoutExcludeColoursList({colour});
 }
 
@@ -97,7 +97,7 @@ Ore::Ore() {
 
 void Ore::setOreColour(int colour) {
     if (colour < 1 || colour > numOfColours) {
-        rt::log().error("jewel colour {} is not 1..{}, ignored", colour, numOfColours);
+        rt::log().warn("jewel colour {} is not 1..{}, ignored", colour, numOfColours);
         return;
     }
     _oreColour = colour;
@@ -117,7 +117,7 @@ void Ore::quitBeingWaterOre() {
 
 void Ore::setBombTypeNeedAnimation(BombType type, bool animate) {
     if (!sitsOnJewel(type)) {
-        rt::log().error("bomb type {} cannot sit on a jewel, ignored", bombTypeCode(type));
+        rt::log().warn("bomb type {} cannot sit on a jewel, ignored", bombTypeCode(type));
         return;
     }
     if (isWaterOre()) quitBeingWaterOre();
@@ -129,7 +129,8 @@ void Ore::setBombTypeNeedAnimation(BombType type, bool animate) {
     if (type != BombType::None) _newBomb = true;
     if (!animate || !getOwnerTile() || isDisposed()) return;
     // The cell's own bomb-making sparkle belongs to the cell's layers.
-    auto self = std::static_pointer_cast<Ore>(shared_from_this());
+    auto self = std::static_pointer_cast<Ore>(weak_from_this().lock());
+    if (!self) return;
     std::weak_ptr<Ore> weak = self;
     rt::Juggler::shared()
         .tween(self, combineSeconds, rt::Transitions::easeOut)
@@ -141,8 +142,8 @@ void Ore::setBombTypeNeedAnimation(BombType type, bool animate) {
 }
 
 void Ore::continueCombineTween() {
-    if (isDisposed()) return;
-    auto self = std::static_pointer_cast<Ore>(shared_from_this());
+    auto self = std::static_pointer_cast<Ore>(weak_from_this().lock());
+    if (!self || isDisposed()) return;
     rt::Juggler::shared()
         .tween(self, combineSeconds, rt::Transitions::easeOut)
         ->animate(rt::Property::of(self, &Ore::scaleX, &Ore::setScaleX), 1)

@@ -125,7 +125,7 @@ void TileObject::dropGoneCells() {
 
 bool TileObject::animateFalling(double ms) {
     // The reports may take the piece out of its cell and drop every other owner.
-    auto self = shared_from_this();
+    auto keepAlive = self();
     dropGoneCells();
     if (_destinationTiles.empty()) return playLanding(ms);
 
@@ -176,8 +176,9 @@ void TileObject::updateDisplay(const Tile& target) {
     if (!_checkedVisibility) {
         _checkedVisibility = true;
         auto table = target.getTable();
-        if (!hasParent() && table && table->isTileInFocus(target)) {
-            if (auto layer = target.getOreLayer()) layer->addChild(shared_from_this());
+        auto me = self();
+        if (me && !hasParent() && table && table->isTileInFocus(target)) {
+            if (auto layer = target.getOreLayer()) layer->addChild(me);
         }
     }
     // A warp node has no background: the piece stays hidden until a cell that has one.
@@ -192,7 +193,7 @@ void TileObject::arrive(const std::shared_ptr<Tile>& target) {
         land(target);
         return;
     }
-    target->tileObjectPassedCallback(std::static_pointer_cast<TileObject>(shared_from_this()));
+    target->tileObjectPassedCallback(self());
     // The cell may have collected the piece; a collected piece goes no further.
     if (isDisposed()) return;
     dropGoneCells();
@@ -308,13 +309,17 @@ void TileObject::showUnmatchEffect() {
     _unmatchEffect = effect;
 }
 
+std::shared_ptr<TileObject> TileObject::self() {
+    return std::static_pointer_cast<TileObject>(weak_from_this().lock());
+}
+
 std::shared_ptr<rt::Tween> TileObject::hintStep(double duration) {
-    _hintTween = rt::Juggler::shared().tween(shared_from_this(), duration, rt::Transitions::easeOut);
+    _hintTween = rt::Juggler::shared().tween(self(), duration, rt::Transitions::easeOut);
     return _hintTween;
 }
 
 void TileObject::startHinting(int direction) {
-    if (_hintTween || isDisposed()) return;
+    if (_hintTween || isDisposed() || !self()) return;
     _positionBeforeHint = rt::Point{x(), y()};
     _hintDirection = direction;
     if (direction < 0) {
@@ -349,27 +354,28 @@ std::function<void()> then(const std::shared_ptr<TileObject>& piece, Step step) 
 }  // namespace
 
 void TileObject::continueHinting1() {
-    auto self = std::static_pointer_cast<TileObject>(shared_from_this());
+    auto me = self();
+    if (!me) return;
     auto& tween = *hintStep(nudgeStepSeconds);
     switch (_hintDirection) {
         case headingUp:
-            tween.animate(rt::Property::of(self, &TileObject::y, &TileObject::setY),
+            tween.animate(rt::Property::of(me, &TileObject::y, &TileObject::setY),
                           y() - Tile::tileHeight * nudgeShare);
             break;
         case headingDown:
-            tween.animate(rt::Property::of(self, &TileObject::y, &TileObject::setY),
+            tween.animate(rt::Property::of(me, &TileObject::y, &TileObject::setY),
                           y() + Tile::tileHeight * nudgeShare);
             break;
         case headingLeft:
-            tween.animate(rt::Property::of(self, &TileObject::x, &TileObject::setX),
+            tween.animate(rt::Property::of(me, &TileObject::x, &TileObject::setX),
                           x() - Tile::tileWidth * nudgeShare);
             break;
         default:
-            tween.animate(rt::Property::of(self, &TileObject::x, &TileObject::setX),
+            tween.animate(rt::Property::of(me, &TileObject::x, &TileObject::setX),
                           x() + Tile::tileWidth * nudgeShare);
             break;
     }
-    tween.setOnComplete(then(self, &TileObject::continueHinting2));
+    tween.setOnComplete(then(me, &TileObject::continueHinting2));
 }
 
 void TileObject::continueHinting2() {
@@ -382,43 +388,48 @@ void TileObject::continueHinting2() {
 }
 
 void TileObject::nudgeBack() {
-    auto self = std::static_pointer_cast<TileObject>(shared_from_this());
+    auto me = self();
+    if (!me) return;
     rt::Point home = _positionBeforeHint.value_or(rt::Point{x(), y()});
     auto& tween = *hintStep(nudgeStepSeconds);
     if (_hintDirection == headingUp || _hintDirection == headingDown) {
-        tween.animate(rt::Property::of(self, &TileObject::y, &TileObject::setY), home.y);
+        tween.animate(rt::Property::of(me, &TileObject::y, &TileObject::setY), home.y);
     } else {
-        tween.animate(rt::Property::of(self, &TileObject::x, &TileObject::setX), home.x);
+        tween.animate(rt::Property::of(me, &TileObject::x, &TileObject::setX), home.x);
     }
-    tween.setOnComplete(then(self, &TileObject::continueHinting1));
+    tween.setOnComplete(then(me, &TileObject::continueHinting1));
 }
 
 void TileObject::continueSideHinting1() {
-    auto self = std::static_pointer_cast<TileObject>(shared_from_this());
+    auto me = self();
+    if (!me) return;
     hintStep(rockStepSeconds)
-        ->animate(rt::Property::of(self, &TileObject::rotation, &TileObject::setRotation), rockAngle)
-        .setOnComplete(then(self, &TileObject::continueSideHinting2));
+        ->animate(rt::Property::of(me, &TileObject::rotation, &TileObject::setRotation), rockAngle)
+        .setOnComplete(then(me, &TileObject::continueSideHinting2));
 }
 
 void TileObject::continueSideHinting2() {
-    auto self = std::static_pointer_cast<TileObject>(shared_from_this());
+    auto me = self();
+    if (!me) return;
     hintStep(rockStepSeconds)
-        ->animate(rt::Property::of(self, &TileObject::rotation, &TileObject::setRotation), 0)
-        .setOnComplete(then(self, &TileObject::continueSideHinting3));
+        ->animate(rt::Property::of(me, &TileObject::rotation, &TileObject::setRotation), 0)
+        .setOnComplete(then(me, &TileObject::continueSideHinting3));
 }
 
 void TileObject::continueSideHinting3() {
-    auto self = std::static_pointer_cast<TileObject>(shared_from_this());
+    auto me = self();
+    if (!me) return;
     hintStep(rockStepSeconds)
-        ->animate(rt::Property::of(self, &TileObject::rotation, &TileObject::setRotation), -rockAngle)
-        .setOnComplete(then(self, &TileObject::continueSideHinting4));
+        ->animate(rt::Property::of(me, &TileObject::rotation, &TileObject::setRotation), -rockAngle)
+        .setOnComplete(then(me, &TileObject::continueSideHinting4));
 }
 
 void TileObject::continueSideHinting4() {
-    auto self = std::static_pointer_cast<TileObject>(shared_from_this());
+    auto me = self();
+    if (!me) return;
     hintStep(rockStepSeconds)
-        ->animate(rt::Property::of(self, &TileObject::rotation, &TileObject::setRotation), 0)
-        .setOnComplete(then(self, &TileObject::continueSideHinting1));
+        ->animate(rt::Property::of(me, &TileObject::rotation, &TileObject::setRotation), 0)
+        .setOnComplete(then(me, &TileObject::continueSideHinting1));
 }
 
 std::shared_ptr<rt::Image> TileObject::addPicture(const std::string& textureName) {

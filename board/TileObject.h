@@ -135,6 +135,8 @@ class TileObject : public rt::Sprite {
     bool playLanding(double ms);
     void dropGoneCells();
 
+    // Null for a piece made outside shared ownership: it then gets no hint, flash or layer.
+    std::shared_ptr<TileObject> self();
     std::shared_ptr<rt::Tween> hintStep(double duration);
     void nudgeBack();
 

@@ -599,5 +599,21 @@ TEST(MotionLifetime, APieceWhoseBoardIsGoneComesToRest) {
     EXPECT_TRUE(piece->getDestinationTiles().empty());
 }
 
+TEST(MotionLifetime, APieceOutsideSharedOwnershipMovesButJoinsNoLayerAndTakesNoHint) {
+    FallingBoard board(3, 1);
+    TileObject piece;
+    piece.setX(board.at(2, 0)->x());
+    piece.setY(board.at(2, 0)->y());
+    piece.addDestinationTile(board.at(1, 0));
+    int frames = 0;
+    while (piece.animateFalling(kFrameMs) && frames < 100)
+        ++frames;
+    EXPECT_LT(frames, 100);
+    EXPECT_EQ(piece.y(), board.at(1, 0)->y());
+    EXPECT_FALSE(piece.hasParent());
+    piece.startHinting(-1);
+    EXPECT_EQ(piece.hintTween(), nullptr);
+}
+
 }  // namespace
 }  // namespace bm::test
