@@ -1,5 +1,7 @@
 #include "board/Ore.h"
 
+#include "board/Tile.h"
+
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -127,8 +129,9 @@ void Ore::setBombTypeNeedAnimation(BombType type, bool animate) {
     if (type == BombType::BombOneColour)
         setMatchIndex(numOfColours + 1 + static_cast<int>(rt::Random::shared().next() * colourBombIndexSpan));
     if (type != BombType::None) _newBomb = true;
-    if (!animate || !getOwnerTile() || isDisposed()) return;
-    // The cell's own bomb-making sparkle belongs to the cell's layers.
+    auto owner = getOwnerTile();
+    if (!animate || !owner || isDisposed()) return;
+    owner->playGenBombAnimation();
     auto self = std::static_pointer_cast<Ore>(weak_from_this().lock());
     if (!self) return;
     std::weak_ptr<Ore> weak = self;

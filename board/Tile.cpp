@@ -4,9 +4,11 @@
 
 #include "board/Table.h"
 #include "board/TileObject.h"
+#include "runtime/app/Random.h"
 #include "runtime/core/Log.h"
 #include "shell/AppDirector.h"
 #include "shell/GameConfig.h"
+#include "shell/SH.h"
 
 namespace bm {
 
@@ -231,6 +233,22 @@ void Tile::onDispose() {
     removeBackground();
     if (_tileObject) _tileObject->dispose();
     rt::Sprite::onDispose();
+}
+
+void Tile::playGenBombAnimation() {
+    auto layer = _blockerEffectLayer.lock();
+    if (!layer || isDisposed()) return;
+    auto* director = AppDirector::singleton();
+    auto effect = SH::newAnimation(director ? director->getTextureAtlas("ingame") : nullptr, "gen-bomb-");
+    // Each axis mirrored at random, the horizontal one drawn first.
+    const double scaleX = rt::Random::shared().next() > 0.5 ? -genBombEffectScale : genBombEffectScale;
+    const double scaleY = rt::Random::shared().next() > 0.5 ? -genBombEffectScale : genBombEffectScale;
+    effect->setScaleX(scaleX);
+    effect->setScaleY(scaleY);
+    effect->setX(x());
+    effect->setY(y());
+    layer->addChild(effect);
+    SH::startAnimation(effect, true);
 }
 
 }  // namespace bm

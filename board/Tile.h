@@ -124,6 +124,9 @@ class Tile : public rt::Sprite {
     const std::shared_ptr<rt::Quad>& tileBgQuad() const { return _tileBgQuad; }
     const std::shared_ptr<rt::Image>& tileBg() const { return _tileBg; }
 
+    // The sparkle of a jewel turning into a bomb, over the cell in the blocker-effect layer.
+    void playGenBombAnimation();
+
     // A falling piece's arrival and pass reports; empty until the drops give the cell its rules for them.
     virtual void tileObjectArrivedCallback() {}
     virtual void tileObjectPassedCallback(const std::shared_ptr<TileObject>& /*object*/) {}

@@ -124,6 +124,13 @@ void TileObject::dropGoneCells() {
 }
 
 bool TileObject::animateFalling(double ms) {
+    // A piece taken off the board is never advanced again, whoever still holds it: it rests where it is.
+    if (isDisposed()) {
+        _destinationTiles.clear();
+        _isTravelling = false;
+        _animateFallingState = stateRest;
+        return false;
+    }
     // The reports may take the piece out of its cell and drop every other owner.
     auto keepAlive = self();
     dropGoneCells();

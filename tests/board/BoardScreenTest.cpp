@@ -42,7 +42,8 @@ class BoardScreen : public ::testing::Test {
     void show(const BoardPicture& board) {
         auto& root = *startup.director()->stageRoot();
         // Only the board: holes must show the empty stage, not the start menu behind it.
-        for (int i = 0; i < root.numChildren(); ++i) root.getChildAt(i)->setVisible(false);
+        for (int i = 0; i < root.numChildren(); ++i)
+            root.getChildAt(i)->setVisible(false);
         const auto& table = board.table();
         const double side = 9 * Tile::tileWidth + 2 * Tile::borderWidth;
         table->setX((GlobalState::screenWidth - side) / 2);

@@ -177,8 +177,17 @@ TEST_F(CombineTween, InACellTheJewelSwellsAndShrinksBack) {
     ore->setOreColour(Ore::ORANGE);
     ore->setBombTypeNeedAnimation(BombType::BombOneRow, false);
     EXPECT_EQ(rt::Juggler::shared().size(), 0u);
+    rt::Random::shared().script({0.7, 0.2});  // mirrored left-right only
     ore->setBombTypeNeedAnimation(BombType::BombNineTiles, true);
     EXPECT_EQ(ore->pictureName(), "jewel-4-n");
+    // The cell's sparkle, over the cell in the blocker-effect layer.
+    const auto& effects = board.table->blockerEffectLayer();
+    ASSERT_EQ(effects->numChildren(), 1);
+    const auto sparkle = effects->getChildAt(0);
+    EXPECT_DOUBLE_EQ(sparkle->scaleX(), -2);
+    EXPECT_DOUBLE_EQ(sparkle->scaleY(), 2);
+    EXPECT_DOUBLE_EQ(sparkle->x(), board.at(0, 0)->x());
+    EXPECT_DOUBLE_EQ(sparkle->y(), board.at(0, 0)->y());
     rt::Juggler::shared().advanceTime(0.125);
     EXPECT_DOUBLE_EQ(ore->scaleX(), 1.25);
     EXPECT_DOUBLE_EQ(ore->scaleY(), 1.25);
@@ -197,7 +206,7 @@ TEST_F(CombineTween, ADisposedJewelLeavesNothingOnTheClock) {
     ore->setOreColour(Ore::ORANGE);
     ore->setBombTypeNeedAnimation(BombType::BombOneRow, true);
     ore->dispose();
-    EXPECT_EQ(rt::Juggler::shared().size(), 0u);
+    EXPECT_FALSE(rt::Juggler::shared().containsTweens(ore));
 }
 
 TEST(TimeBombState, RadiusColourAndPulseCounter) {

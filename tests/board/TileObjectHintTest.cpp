@@ -36,9 +36,13 @@ TEST_F(Hint, NudgeGoesATenthOfACellOutAndBackForEver) {
         double dx;
         double dy;
     };
+    // Cells of different width and height tell the two axes apart.
+    const double savedHeight = Tile::tileHeight;
+    Tile::tileHeight = 100;
     const double step = 0.1 * Tile::tileWidth;
-    const Nudge nudges[] = {{TileObject::headingUp, 0, -step},
-                            {TileObject::headingDown, 0, step},
+    const double rise = 0.1 * Tile::tileHeight;
+    const Nudge nudges[] = {{TileObject::headingUp, 0, -rise},
+                            {TileObject::headingDown, 0, rise},
                             {TileObject::headingLeft, -step, 0},
                             {TileObject::headingRight, step, 0},
                             {3, step, 0}};  // any other value nudges right
@@ -60,6 +64,7 @@ TEST_F(Hint, NudgeGoesATenthOfACellOutAndBackForEver) {
         }
         piece->stopHinting();
     }
+    Tile::tileHeight = savedHeight;
 }
 
 TEST_F(Hint, RockingTurnsFifteenDegreesEachWayInTwoAndAHalfSeconds) {

@@ -7,6 +7,7 @@
 
 #include "board/FallingBoard.h"
 #include "board/TileObject.h"
+#include "shell/GlobalState.h"
 
 namespace bm::test {
 namespace {
@@ -218,6 +219,37 @@ TEST_F(Motion, StartBounceMovesEightPixelsPerFrameForTwoFramesThenTravels) {
         EXPECT_DOUBLE_EQ(std::abs(piece->speed().x) + std::abs(piece->speed().y), kAccelerationStep);
         EXPECT_DOUBLE_EQ(piece->animateFallingTime(), 3 * kFrameMs);
     }
+}
+
+TEST_F(Motion, BounceAccelerationAndReboundScaleWithTheResolution) {
+    const double saved = GlobalState::resolutionRatio;
+    GlobalState::resolutionRatio = 0.5;
+    auto piece = board.put(2, 0);
+    const double y0 = piece->y();
+    board.send(piece, 1, 0);
+    board.step(piece);
+    EXPECT_DOUBLE_EQ(piece->y(), y0 - kBounceStep / 2);
+    board.step(piece);
+    board.step(piece);
+    EXPECT_DOUBLE_EQ(piece->speed().y, kAccelerationStep / 2);
+    while (piece->animateFallingState() != TileObject::stateRebound)
+        ASSERT_TRUE(board.step(piece));
+    const double landed = piece->y();
+    board.step(piece);
+    EXPECT_DOUBLE_EQ(piece->y(), landed - kReboundStep / 2);
+    GlobalState::resolutionRatio = saved;
+}
+
+TEST_F(Motion, ADisposedPieceIsNeverAdvancedAgain) {
+    auto piece = board.put(3, 0);
+    board.send(piece, 1, 0);
+    board.step(piece);
+    const double y = piece->y();
+    piece->dispose();
+    for (int frame = 0; frame < 30; ++frame)
+        EXPECT_FALSE(board.step(piece));
+    EXPECT_EQ(piece->y(), y);
+    EXPECT_TRUE(board.reports.empty());
 }
 
 TEST_F(Motion, StretchNarrowsOneStepPastTheLimitAndStaysThere) {
