@@ -187,6 +187,60 @@ void Player::advanceFrame() {
     notifyEnergyListeners();
 }
 
+void Player::purchasedGold(int gold) {
+    if (gold <= 0) {
+        rt::log().warn("player: {} gold bought; nothing added", gold);
+        return;
+    }
+    _gold += gold;
+    savePlayer();
+    notifyGoldListeners();
+}
+
+void Player::buyItem(int itemId, BuyItemCallback fn) {
+    const auto answer = [&fn](int id, int amount, ResultCode code) {
+        if (fn) fn(id, amount, code);
+    };
+    if (hasServerId()) {
+        rt::log().error("player: buying item {} through the game web service is not available", itemId);
+        return answer(0, 0, ResultCode::NetworkError);
+    }
+    if (!canBuyItemWithGold(itemId)) return answer(0, 0, ResultCode::Refused);
+    _gold -= itemPackGold;
+    _hammer += itemPackAmount;
+    savePlayer();
+    notifyGoldListeners();
+    notifyHammerListeners();
+    answer(itemId, itemPackAmount, ResultCode::Success);
+}
+
+void Player::refillEnergies() {
+    // A copy: the receiver clears the slot while it runs.
+    const auto answer = [fn = _refillEnergyCallback](int energy, ResultCode code) {
+        if (fn) fn(energy, code);
+    };
+    if (hasServerId()) {
+        rt::log().error("player: refilling energy through the game web service is not available");
+        return answer(0, ResultCode::NetworkError);
+    }
+    if (_gold < localRefillGold) return answer(0, ResultCode::Refused);
+    _energy = _maxEnergy;
+    stopCountdown();
+    _gold -= localRefillGold;
+    savePlayer();
+    notifyGoldListeners();
+    notifyEnergyListeners();
+    answer(_maxEnergy, ResultCode::Success);
+}
+
+void Player::notifyGoldListeners() {
+    _goldListeners.notify([this](GoldListener& listener) { listener.updateGold(_gold); });
+}
+
+void Player::notifyHammerListeners() {
+    _hammerListeners.notify([this](HammerListener& listener) { listener.updateHammer(_hammer); });
+}
+
 void Player::notifyEnergyListeners() {
     _energyListeners.notify(
         [this](EnergyListener& listener) { listener.updateEnergy(_energy, _energyRegenCounter); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "player/GoldListener.h"
 #include "player/HammerListener.h"
 #include "player/PlayerStates.h"
+#include "player/ResultCode.h"
 #include "player/WeakListenerList.h"
 #include "player/WebServiceMessages.h"
 #include "runtime/core/ListenerList.h"
@@ -35,6 +37,15 @@ class Player : public std::enable_shared_from_this<Player> {
 
   public:
     static constexpr int energyRegenSeconds = 1800;
+    // The local price of any item pack and the hammers it gives.
+    static constexpr int itemPackGold = 9;
+    static constexpr int itemPackAmount = 3;
+    // What a refill costs a player without a server id.
+    static constexpr int localRefillGold = 9;
+    // (item id, amount, Success), or (0, 0, failure).
+    using BuyItemCallback = std::function<void(int itemId, int amount, ResultCode code)>;
+    // (maximum energy, Success), or (0, failure).
+    using RefillEnergyCallback = std::function<void(int energy, ResultCode code)>;
 
     // Creates the profile on first use (the platform layer must be installed) and returns it.
     static Player& initSharedInstance();
@@ -66,6 +77,11 @@ class Player : public std::enable_shared_from_this<Player> {
     // Run-time milliseconds from which the lucky wheel may be spun.
     double spinWaitingTime() const { return _spinWaitingTime; }
     int getGoldForRefillEnergies() const { return _goldForRefillEnergies; }
+    // Friends who play the game.
+    int getNumberOfFriends() const { return static_cast<int>(_friendInfos.size()); }
+    // Any item pack costs the same.
+    bool canBuyItemWithGold(int) const { return _gold >= itemPackGold; }
+    bool canRefillEnergiesWithGold() const { return _gold >= _goldForRefillEnergies; }
 
     std::shared_ptr<PlayerScoresHolder> getScoresHolder() const { return _scoresHolder; }
     std::shared_ptr<FriendScoresHolder> getFriendScoresHolder() const { return _friendScoresHolder; }
@@ -88,6 +104,17 @@ class Player : public std::enable_shared_from_this<Player> {
     bool spentEnergy();
     // Sets the energy after a won level (capped at the maximum), tells the energy listeners and saves.
     void gotEnergyFromWonGame(int energy);
+
+    // Gold bought in the store: added, saved, and the gold listeners told.
+    void purchasedGold(int gold);
+    // Buys an item pack with gold. Without a server id it is done here, answered before this returns.
+    // The service path is not built yet: such a player is answered (0, 0, NetworkError), nothing spent.
+    void buyItem(int itemId, BuyItemCallback fn);
+    // Where refill results go; the caller sets it before refillEnergies and clears it after the result.
+    void setRefillEnergyCallback(RefillEnergyCallback fn) { _refillEnergyCallback = std::move(fn); }
+    // Fills the energy to the maximum for gold; the result goes to the refill callback, before this
+    // returns. As with buyItem, a player with a server id is answered (0, NetworkError) for now.
+    void refillEnergies();
 
     // The per-frame tick: advances the energy clock and, while it runs, tells the energy listeners.
     // Subscribed to the application's per-frame event when one runs at construction.
@@ -121,6 +148,9 @@ class Player : public std::enable_shared_from_this<Player> {
     void savePlayer() const;
 
     void notifyEnergyListeners();
+    void notifyGoldListeners();
+    void notifyHammerListeners();
+    bool hasServerId() const { return _playerId >= 1; }
 
     static std::shared_ptr<Player> _sharedInstance;
 
@@ -147,6 +177,8 @@ class Player : public std::enable_shared_from_this<Player> {
     WeakListenerList<GoldListener> _goldListeners;
     WeakListenerList<HammerListener> _hammerListeners;
     WeakListenerList<FbRequestListener> _fbRequestListeners;
+
+    RefillEnergyCallback _refillEnergyCallback;
 
     std::optional<rt::ListenerId> _frameHook;
 };

@@ -163,6 +163,14 @@ void AppDirector::onRootCreated() {
         if (atlas.empty()) return director->assets() ? director->assets()->texture(name) : nullptr;
         return director->getTextureFromTextureAtlas(atlas, name);
     });
+    if (PlatformWrapper::platform) {
+        // Through the singleton: a result arriving once the director is gone finds nothing.
+        PlatformWrapper::platform->addCallback("onPurchaseGoldFeedback",
+                                               PurchaseGoldCallback([](int gold, ResultCode code) {
+                                                   if (AppDirector* director = singleton())
+                                                       director->onPurchaseGoldFeedback(gold, code);
+                                               }));
+    }
     if (rt::Application* app = rt::Application::instance()) {
         _resizeListener = app->addResizeListener([this](int, int) { updateSize(); });
     }
@@ -522,14 +530,6 @@ void AppDirector::handleMenuButton() {
 
 void AppDirector::playShowOnlyOptionButtonTransition() {
     if (_huds) _huds->playShowOnlyOptionButtonTransition();
-}
-
-void AppDirector::showSendEnergiesDialog() {
-    rt::log().info("director: the send-energy dialog is not built yet");
-}
-
-void AppDirector::showLuckyWheelDialog() {
-    rt::log().info("director: the lucky wheel dialog is not built yet");
 }
 
 void AppDirector::checkLevelTables() {

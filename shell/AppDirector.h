@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "player/ResultCode.h"
 #include "runtime/assets/AssetManager.h"
 #include "runtime/assets/AssetManagerOptions.h"
 #include "runtime/core/ListenerList.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/Image.h"
+#include "runtime/display/Quad.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Texture.h"
 #include "runtime/display/TextureAtlas.h"
@@ -28,6 +30,8 @@ class HUDs;
 class LoadingScene;
 class Resizable;
 class UIButton;
+class UIDialog;
+class PurchaseFeedbackDialog;
 
 // The director: starts the display, loads every asset in two passes behind the loading screen and is the
 // one way to reach textures, atlases, images and JSON tables. From the end of loading it owns the layer
@@ -124,9 +128,53 @@ class AppDirector {
     void handleMenuButton();
     void playShowOnlyOptionButtonTransition();
 
-    // Opened by the map after its first loading; the dialogs themselves belong to the dialog model.
-    void showSendEnergiesDialog();
+    // The dialogs. At most one is in front and one parked above the screen; a dimming cover lies between
+    // the scene and them. Each opener dismisses, parks or keeps a dialog already open.
+    static constexpr double dialogSlideSeconds = 0.25;
+    static constexpr double dialogSlideWithPackageSeconds = 0.4;
+    static constexpr double dialogInstantSeconds = 0.01;
+    static constexpr double resultDialogDelaySeconds = 0.4;
+    static constexpr double coverAlpha = 0.82;
+    // Share of a dialog's height by which it sits beyond the screen's edge when hidden.
+    static constexpr double hiddenDialogShare = 0.6;
+
+    void showSelectLevelDialog(int level);
+    void showInfoDialog();
+    // Parks the dialog in front; when that is the gold shop itself, it closes and nothing opens.
+    void showGoldShopDialog();
+    // Kept: called only with no dialog open.
+    void showEnergyDialog();
+    void showBuyItemDialog(int itemId);
     void showLuckyWheelDialog();
+    void showSendEnergiesDialog();
+    void showRequestEnergyDialog();
+    void showInviteFriendsDialog();
+    void showInboxDialog();
+    // From the level scene when it ends; the level type is not used.
+    void wonGame(int level, int levelType, int score);
+    void loseGame(int level, int levelType, int unusedA, int unusedB, std::string progressText);
+
+    // The purchase flows: a package or a refill marked here starts once the current dialog has slid out.
+    void gonnaBuyGoldPackage(int package);
+    void gonnaRefillEnergies();
+    void onPurchaseGoldFeedback(int gold, ResultCode code);
+    void refilledEnergyFeedback(int energy, ResultCode code);
+    void onPurchaseItemFeedback(int itemId, int amount, ResultCode code);
+    void handleFailPurchaseMove();
+    void closePurchaseGoldFeedbackDialog();
+    // The won and lost dialogs slide out, then an advert may show, then the level is left.
+    void closeWonGameDialog();
+    void closeLoseGameDialog();
+    void removeBaseSceneCoverIfAny();
+
+    // Null when none.
+    const std::shared_ptr<UIDialog>& currentDialog() const { return _currentDialog.dialog; }
+    const std::shared_ptr<UIDialog>& stackedDialog() const { return _stackedDialog.dialog; }
+    const std::shared_ptr<rt::Quad>& baseSceneCover() const { return _baseSceneCover; }
+    int goldPackageId() const { return _goldPackageId; }
+    bool isGonnaRefillEnergies() const { return _isGonnaRefillEnergies; }
+    bool needGoldToRefillEnergies() const { return _needGoldToRefillEnergies; }
+    int needGoldToBuyItemId() const { return _needGoldToBuyItemId; }
 
     rt::AssetManager* assets() const { return _assets.get(); }
     const std::filesystem::path& appDir() const { return _appDir; }
@@ -171,18 +219,71 @@ class AppDirector {
     }
     void registerWithPlatform(bool registered);
 
-    // Seams of the dialog model: until it exists no dialog is ever open.
-    bool hasCurrentDialog() const { return false; }
-    // The back key with a dialog open: dismissCurrentDialog without arguments.
-    void dismissCurrentDialogPlainly() {}
+    // A dialog with the closed callback the director set on it.
+    struct ShownDialog {
+        std::shared_ptr<UIDialog> dialog;
+        std::function<void()> closed;
+        explicit operator bool() const { return dialog != nullptr; }
+    };
+    struct DialogOpening {
+        std::shared_ptr<UIDialog> dialog;
+        // The director's close operation; the opener hands it to the dialog's own setter.
+        std::function<void()> closed;
+        void (HUDs::*hud)();
+        bool leaderboard = false;
+        bool cover = true;
+        double delay = 0;
+    };
+
+    bool hasCurrentDialog() const { return static_cast<bool>(_currentDialog); }
+    // The back key: the pending purchase marks go, then a plain dismissal.
+    void dismissCurrentDialogPlainly();
     // Before a level starts: a level-start dialog slides its leaderboard back, then the dialog goes.
-    void dismissDialogForLevelStart() {}
-    // A finished login: the open dialog is removed and freed at once, the dimming cover fades away.
-    void dropDialogForLogin() {}
-    // The current dialog's size and position on a resize.
-    void resizeCurrentDialog() {}
-    // The dimming cover to screenWidth x screenHeight on a resize.
-    void resizeDialogCover() {}
+    void dismissDialogForLevelStart();
+    // A finished login: every dialog is removed and freed at once, the dimming cover fades away.
+    void dropDialogForLogin();
+    void resizeCurrentDialog();
+    void resizeDialogCover();
+
+    // The common opening steps after the opener's own first steps.
+    void openDialog(DialogOpening opening);
+    // What an opener that dismisses does first: a parked dialog is dropped and freed, the one in front goes.
+    void dismissForOpener();
+    void dropStackedDialog();
+    // Wraps a close operation so that it acts only while the director lives and `dialog` is in front.
+    std::function<void()> closerFor(const std::shared_ptr<UIDialog>& dialog, void (AppDirector::*close)());
+    void updateDialogSize();
+    void updateDialogPosition();
+    // The slide's end point of the current dialog.
+    double dialogRestX() const;
+    double dialogRestY() const;
+    double hiddenBelowY(const UIDialog& dialog) const;
+    // Tweens the dialog's y in the dialog slide's easing; `done` runs only while director and dialog live.
+    void slideDialog(const std::shared_ptr<UIDialog>& dialog, double toY, double seconds, double delay,
+                     void (AppDirector::*done)(const std::shared_ptr<UIDialog>&));
+    void createBaseSceneCover();
+    void onCoverTouched(rt::Event& event);
+    void stackCurrentDialog();
+    void dismissCurrentDialog(bool keepHud = false, bool instant = false);
+    void removeGarbageDialog(const std::shared_ptr<UIDialog>& dialog);
+    void leaveFinishedLevel(const UIDialog& dialog);
+    void onDialogSlidIn(const std::shared_ptr<UIDialog>& dialog);
+    void clearPurchaseMarks();
+    void showPurchaseFeedback(std::function<void(PurchaseFeedbackDialog&)> form, void (AppDirector::*close)(),
+                              void (HUDs::*hud)());
+    void closeSelectLevelDialog() { dismissCurrentDialog(); }
+    void closeInfoDialog();
+    void closeGoldShopDialog() { dismissCurrentDialog(); }
+    void closeEnergyDialog();
+    void closeBuyItemDialog();
+    void closeLuckyWheelDialog() { dismissCurrentDialog(); }
+    void closeSelectableDialog() { dismissCurrentDialog(); }
+    void closeInboxDialog() { dismissCurrentDialog(); }
+    void closeRefillEnergyFeedbackDialog() { dismissCurrentDialog(); }
+    void closePurchaseItemFeedbackDialog();
+    void closeFinishedLevelDialog();
+    void checkInterstitial(const std::shared_ptr<UIDialog>& dialog);
+    void doneShowingInterstitial(const std::weak_ptr<UIDialog>& dialog);
     // Leaves out of getJsonObject a level table whose shape is wrong (logged).
     void checkLevelTables();
     std::string texturePath(const std::string& stem) const;
@@ -212,6 +313,13 @@ class AppDirector {
     std::shared_ptr<rt::Sprite> _baseSceneCoverLayer;
     std::shared_ptr<rt::Sprite> _dialogLayer;
     std::optional<rt::ListenerId> _resizeListener;
+    ShownDialog _currentDialog;
+    ShownDialog _stackedDialog;
+    std::shared_ptr<rt::Quad> _baseSceneCover;
+    int _goldPackageId = -1;
+    bool _isGonnaRefillEnergies = false;
+    bool _needGoldToRefillEnergies = false;
+    int _needGoldToBuyItemId = -1;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

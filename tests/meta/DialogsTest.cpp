@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "level/GamePlayScene.h"
 #include "meta/BuyItemDialog.h"
 #include "meta/EnergyDialog.h"
 #include "meta/GoldShopDialog.h"
@@ -17,6 +19,7 @@
 #include "meta/SelectableDialog.h"
 #include "meta/WonGameDialog.h"
 #include "runtime/anim/Juggler.h"
+#include "runtime/audio/AudioEngine.h"
 #include "shell/DialogStartup.h"
 #include "shell/LargeDialogBg.h"
 #include "shell/MediumDialogBg.h"
@@ -160,16 +163,48 @@ TEST_F(DialogsTest, NextAndRetryCloseAndSayWhichButtonClosed) {
     EXPECT_EQ(lost->progressText(), "2/5");
 }
 
-TEST_F(DialogsTest, PlayLeavesTheLevelDialogOpen) {
-    for (int level : {1, 180, 181}) {
-        auto dialog = std::make_shared<SelectLevelDialog>(level);
-        int closed = 0;
-        dialog->setDialogClosedCallback([&closed] { ++closed; });
+int selectsPlayed() {
+    const auto& history = rt::AudioEngine::shared().history();
+    return static_cast<int>(std::count_if(history.begin(), history.end(), [](const rt::AudioEvent& e) {
+        return e.kind == rt::AudioEvent::Kind::EffectStarted && e.sound == "select-sfx";
+    }));
+}
+
+TEST_F(DialogsTest, PlayStartsTheLevelThroughTheDirectorUpToTheLastOne) {
+    const struct {
+        int level;
+        bool starts;
+    } cases[] = {{1, true}, {180, true}, {181, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        director().gotoLobbyScene();
+        director().showSelectLevelDialog(c.level);
+        auto dialog = std::dynamic_pointer_cast<SelectLevelDialog>(director().currentDialog());
+        ASSERT_NE(dialog, nullptr);
         ASSERT_NE(dialog->playButton(), nullptr);
         EXPECT_GT(dialog->getChildIndex(*dialog->playButton()), dialog->getChildIndex(*dialog->bg()));
+        startup->app.steps(10);
+        std::weak_ptr<BaseScene> map = director().currentScene();
+        const int selects = selectsPlayed();
         trigger(*dialog->playButton());
-        EXPECT_EQ(closed, 0) << level;
+        EXPECT_EQ(selectsPlayed(), selects + 1);
+        if (c.starts) {
+            EXPECT_NE(dynamic_cast<GamePlayScene*>(director().currentScene().get()), nullptr);
+            EXPECT_EQ(GlobalState::level, c.level);
+            EXPECT_EQ(director().currentDialog(), nullptr);
+            EXPECT_TRUE(map.expired());
+        } else {
+            EXPECT_EQ(director().currentScene(), map.lock());
+            EXPECT_EQ(director().currentDialog(), dialog);
+        }
+        std::weak_ptr<UIDialog> weak = dialog;
+        dialog.reset();
+        if (!c.starts) director().handleBackButton();
+        startup->app.steps(10);
+        EXPECT_TRUE(weak.expired());
     }
+    director().gotoLobbyScene();
+    GlobalState::level = -1;
 }
 
 // --- The leaderboard panel

@@ -2,6 +2,7 @@
 
 #include "meta/HUDs.h"
 #include "meta/LobbyScene.h"
+#include "meta/LuckyWheelDialog.h"
 #include "meta/StartMenuScene.h"
 #include "player/Player.h"
 #include "shell/DirectorTestSupport.h"
@@ -84,10 +85,9 @@ TEST(LobbyScene, AMarkedDialogOpensHalfASecondAfterTheFirstMapIsIn) {
     EXPECT_EQ(lobby->specialDialog(), LobbyScene::SpecialDialog::LuckyWheel);
 
     game.app().steps(12);  // 0.4 s
-    EXPECT_FALSE(log.contains("lucky wheel"));
+    EXPECT_EQ(director.currentDialog(), nullptr);
     game.app().steps(6);
-    EXPECT_TRUE(log.contains("lucky wheel"));
-    EXPECT_FALSE(log.contains("send-energy"));
+    EXPECT_NE(dynamic_cast<LuckyWheelDialog*>(director.currentDialog().get()), nullptr);
 
     lobby->unloadAllMaps();
     EXPECT_FALSE(director.isImageLoaded("map-1"));
@@ -123,7 +123,7 @@ TEST(LobbyScene, AMarkedDialogOfAFreedMapNeverOpens) {
     ASSERT_TRUE(test::stepUntil(game.app(), [&] { return lobby->firstLoadingFinished(); }));
     director.exitGame();
     game.app().steps(30);
-    EXPECT_FALSE(log.contains("send-energy"));
+    EXPECT_EQ(director.currentDialog(), nullptr);
 }
 
 TEST(HUDs, TransitionsSetTheLayoutAndCloseThePanelWhereTheyShould) {

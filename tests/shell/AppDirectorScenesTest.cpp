@@ -237,15 +237,21 @@ struct KeyCase {
     bool backExits;
     bool backOpensPanel;
     bool menuOpensPanel;
+    bool backDismissesDialog = false;
 };
 
 TEST(DirectorKeys, BackAndMenuByScreen) {
-    // A dialog open (back dismisses it, menu does nothing) follows with the dialog model.
     const KeyCase cases[] = {
         {"loading", nullptr, true, false, false},
         {"start menu", [](AppDirector&) {}, true, false, false},
         {"plain map", [](AppDirector& d) { d.gotoLobbyScene(); }, false, true, true},
         {"level", [](AppDirector& d) { d.goToGamePlayLevel(1); }, false, true, true},
+        {"dialog open",
+         [](AppDirector& d) {
+             d.gotoLobbyScene();
+             d.showInfoDialog();
+         },
+         false, false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
@@ -272,9 +278,14 @@ TEST(DirectorKeys, BackAndMenuByScreen) {
             startup.app.step();
             EXPECT_FALSE(hud->optionPanelOpen());
         }
+        const bool dialogOpen = startup.director()->currentDialog() != nullptr;
         startup.app.key(rt::DeviceKey::Back);
         startup.app.step();
         EXPECT_EQ(startup.app.app().exitRequested(), c.backExits);
+        EXPECT_EQ(dialogOpen && !startup.director()->currentDialog(), c.backDismissesDialog);
+        if (c.backDismissesDialog) {
+            EXPECT_EQ(hud->layoutState(), Layout::ShowEverything);
+        }
         if (hud) {
             EXPECT_EQ(hud->optionPanelOpen(), c.backOpensPanel);
         }
