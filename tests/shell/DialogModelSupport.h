@@ -28,7 +28,7 @@ class DialogModel : public ::testing::Test {
   protected:
     void start(std::function<void(ScriptedPlatform&)> seed = {}, int width = 1920, int height = 1080) {
         game = std::make_unique<LoadedGame>(LoadedGame::Setup{
-            .width = width, .height = height, .generatedTree = true, .seed = [seed](ScriptedPlatform& p) {
+            .width = width, .height = height, .playableLevels = true, .seed = [seed](ScriptedPlatform& p) {
                 PlayerStates row;
                 row.energy = 5;
                 row.maxEnergy = 5;

@@ -36,6 +36,24 @@ inline void writeSmallTree(const std::filesystem::path& dir) {
     writeFile(dir / "g3/levels/level-1-v0012.lvl", "{\"type\": 8}");
 }
 
+// The generated art and sound (linked, not copied) with a level table and a small file for every level, so
+// levels start and stay until something ends them.
+inline void writePlayableTree(const std::filesystem::path& dir) {
+    namespace fs = std::filesystem;
+    const fs::path generated = generatedTreeParent() / "g3";
+    fs::create_directories(dir / "g3/json");
+    for (const char* folder : {"textures", "fonts", "sounds"})
+        fs::create_directory_symlink(generated / folder, dir / "g3" / folder);
+    for (const auto& table : fs::directory_iterator(generated / "json"))
+        fs::create_symlink(table.path(), dir / "g3/json" / table.path().filename());
+    std::string versions = "{\"versions\": [\"0\"";
+    for (int level = 1; level <= GameConfig::maxLevel; ++level) {
+        versions += ", \"0001\"";
+        writeFile(dir / ("g3/levels/level-" + std::to_string(level) + "-v0001.lvl"), "{\"type\": 8}");
+    }
+    writeFile(dir / "g3/json/level-versions.json", versions + "]}");
+}
+
 // The game started on a scripted platform layer (or the bare mobile one) up to the start menu.
 class LoadedGame {
   public:
@@ -43,15 +61,21 @@ class LoadedGame {
         int width = 1280;
         int height = 720;
         bool generatedTree = false;
+        // The generated tree with a file for every level (see writePlayableTree).
+        bool playableLevels = false;
         bool mobilePlatform = false;
         // Runs on the scripted platform before the player reads it.
         std::function<void(ScriptedPlatform&)> seed{};
     };
 
     explicit LoadedGame(Setup setup) {
-        if (!setup.generatedTree) writeSmallTree(tree.path());
+        const bool ownTree = !setup.generatedTree || setup.playableLevels;
+        if (setup.playableLevels)
+            writePlayableTree(tree.path());
+        else if (ownTree)
+            writeSmallTree(tree.path());
         startup = std::make_unique<Startup>(setup.width, setup.height,
-                                            setup.generatedTree ? generatedTreeParent() : tree.path());
+                                            ownTree ? tree.path() : generatedTreeParent());
         startup->storage = storage.path();
         if (!setup.mobilePlatform) {
             startup->platformFactory = [this, seed = setup.seed]() -> std::unique_ptr<PlatformInterface> {
