@@ -23,6 +23,7 @@ Uint8 toByte(float v) {
 // software renderer draws a textured rectangle from whole texels and fills one of none with the bare vertex
 // colour, so a sliver cut off a picture would show as a white line.
 bool spansATexel(std::span<const ClipVertex> piece, int texelsWide, int texelsHigh) {
+    if (texelsWide <= 0 || texelsHigh <= 0) return true;
     float minU = piece[0].u, maxU = minU, minV = piece[0].v, maxV = minV;
     for (const ClipVertex& v : piece) {
         minU = std::min(minU, v.u);
@@ -30,7 +31,6 @@ bool spansATexel(std::span<const ClipVertex> piece, int texelsWide, int texelsHi
         minV = std::min(minV, v.v);
         maxV = std::max(maxV, v.v);
     }
-    if (texelsWide <= 0 || texelsHigh <= 0) return true;
     // The same truncation as the software renderer's.
     auto texels = [](float from, float to, int size) {
         float first = float(int(from * float(size)));
@@ -155,8 +155,10 @@ void Renderer::drawTriangles(const Texture* texture, std::span<const MeshVertex>
             std::swap(_pieces, _nextPieces);
             if (_pieces.empty()) break;
         }
+        // Only slivers cut off something larger go; content that small of itself is drawn as it comes.
+        bool dropSlivers = spansATexel(polygon, texelsWide, texelsHigh);
         _pieces.forEach([&](std::span<const ClipVertex> piece) {
-            if (!spansATexel(piece, texelsWide, texelsHigh)) return;
+            if (dropSlivers && !spansATexel(piece, texelsWide, texelsHigh)) return;
             emit(piece);
         });
     };
