@@ -195,6 +195,11 @@ void MaskRegion::clip(std::span<const ClipVertex> polygon, ClipBuffer& out) cons
         }
     }
 
+    // The pieces must meet exactly where shapes touch, which rasterisers that snap each piece to whole pixels
+    // and texels do not do: content the union covers entirely is therefore kept whole.
+    const size_t firstPiece = out.sizes.size();
+    const size_t firstVertex = out.vertices.size();
+    double coveredArea = 0;
     for (size_t k = 0; k < _near.size(); ++k) {
         const Shape& shape = _shapes[_near[k]];
         _piece.assign(polygon.begin(), polygon.end());
@@ -226,7 +231,16 @@ void MaskRegion::clip(std::span<const ClipVertex> polygon, ClipBuffer& out) cons
             });
             std::swap(_pieces, _rest);
         }
-        _pieces.forEach([&](std::span<const ClipVertex> p) { out.add(p); });
+        _pieces.forEach([&](std::span<const ClipVertex> p) {
+            coveredArea += std::abs(signedArea(p));
+            out.add(p);
+        });
+    }
+    double area = std::abs(signedArea(polygon));
+    if (out.sizes.size() - firstPiece > 1 && coveredArea >= area * (1 - 1e-6)) {
+        out.sizes.resize(firstPiece);
+        out.vertices.resize(firstVertex);
+        out.add(polygon);
     }
 }
 

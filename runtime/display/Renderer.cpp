@@ -19,6 +19,26 @@ Uint8 toByte(float v) {
     return Uint8(std::clamp(v, 0.0f, 255.0f) + 0.5f);
 }
 
+// Whether a clipped piece covers at least one whole texel each way (untextured ones always do). The
+// software renderer draws a textured rectangle from whole texels and fills one of none with the bare vertex
+// colour, so a sliver cut off a picture would show as a white line.
+bool spansATexel(std::span<const ClipVertex> piece, int texelsWide, int texelsHigh) {
+    if (texelsWide <= 0 || texelsHigh <= 0) return true;
+    float minU = piece[0].u, maxU = minU, minV = piece[0].v, maxV = minV;
+    for (const ClipVertex& v : piece) {
+        minU = std::min(minU, v.u);
+        maxU = std::max(maxU, v.u);
+        minV = std::min(minV, v.v);
+        maxV = std::max(maxV, v.v);
+    }
+    // The same truncation as the software renderer's.
+    auto texels = [](float from, float to, int size) {
+        float first = float(int(from * float(size)));
+        return int(to * float(size) - first);
+    };
+    return texels(minU, maxU, texelsWide) >= 1 && texels(minV, maxV, texelsHigh) >= 1;
+}
+
 // Reports a failure once: these run every frame.
 void reportOnce(bool& reported, const char* what) {
     if (reported) return;
@@ -120,6 +140,8 @@ void Renderer::drawTriangles(const Texture* texture, std::span<const MeshVertex>
 
     useTexture(handle);
     _drawingTexture = texture;
+    int texelsWide = 0, texelsHigh = 0;
+    if (handle && !_masks.empty()) SDL_QueryTexture(handle, nullptr, nullptr, &texelsWide, &texelsHigh);
     auto draw = [&](std::span<const ClipVertex> polygon) {
         if (_masks.empty()) {
             emit(polygon);
@@ -133,7 +155,12 @@ void Renderer::drawTriangles(const Texture* texture, std::span<const MeshVertex>
             std::swap(_pieces, _nextPieces);
             if (_pieces.empty()) break;
         }
-        _pieces.forEach([&](std::span<const ClipVertex> piece) { emit(piece); });
+        // Only slivers cut off something larger go; content that small of itself is drawn as it comes.
+        bool dropSlivers = spansATexel(polygon, texelsWide, texelsHigh);
+        _pieces.forEach([&](std::span<const ClipVertex> piece) {
+            if (dropSlivers && !spansATexel(piece, texelsWide, texelsHigh)) return;
+            emit(piece);
+        });
     };
 
     // A quad goes as one polygon: its two triangles then share their diagonal, which SDL's software renderer
