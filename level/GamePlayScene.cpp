@@ -1,5 +1,7 @@
 #include "level/GamePlayScene.h"
 
+#include <nlohmann/json.hpp>
+
 #include "board/Tile.h"
 #include "meta/HUDs.h"
 #include "runtime/anim/Juggler.h"
@@ -107,6 +109,16 @@ void GamePlayScene::exitGame() {
     _record.lostGame(0, 0);
     if (SoundManager* sound = SoundManager::singleton()) sound->stopBGM();
     setTouchable(false);
+    // The quit banner comes with the level's banners; until then the loss follows at once.
+    if (AppDirector* director = AppDirector::singleton()) director->loseGame(level(), levelType(), 0, 5, "");
+}
+
+int GamePlayScene::levelType() const {
+    AppDirector* director = AppDirector::singleton();
+    auto file = director ? director->getJsonObject("level-" + std::to_string(level())) : nullptr;
+    if (!file || !file->is_object()) return 0;
+    auto type = file->find("type");
+    return type != file->end() && type->is_number_integer() ? type->get<int>() : 0;
 }
 
 void GamePlayScene::setDialogCover(std::shared_ptr<rt::DisplayObject> cover) {

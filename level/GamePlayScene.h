@@ -42,6 +42,8 @@ class GamePlayScene : public BaseScene {
     // Gives the energy back and returns to the map: the player loses nothing to a broken level file.
     void abandonUnreadableLevel();
     int episode() const;
+    // The level file's "type"; 0 when it has none.
+    int levelType() const;
 
     GameRecord _record;
     bool _levelReady = false;

@@ -23,15 +23,7 @@ void LeaderboardDialog::onTriggered(rt::Event& event) {
 }
 
 std::shared_ptr<UIButton> LeaderboardDialog::addActionButton(const char* captionKey) {
-    auto* director = AppDirector::singleton();
-    auto button =
-        director ? director->newUIButtonFromTextureAtlas("huds", "button-dialog-medium-green") : nullptr;
-    if (!button) return nullptr;
-    button->createText(Localizer::getLocalizedStringFor(captionKey), "button-4", 0.5, 0.5);
-    button->alignAllToCenter();
-    button->setY(bg()->height() * actionButtonOffsetY);
-    addChild(button);
-    return button;
+    return UIDialog::addActionButton(captionKey, actionButtonOffsetY);
 }
 
 double LeaderboardDialog::getLeaderboardUIWidth() const {

@@ -44,8 +44,7 @@ class LeaderboardDialog : public UIDialog {
     static constexpr double actionButtonOffsetY = 0.3;
 
     const std::function<void()>& dialogClosedCallback() const { return _dialogClosedCallback; }
-    // The green action button (Play, Next, Retry) with the localised caption of the key, added above
-    // everything; null when the picture is missing (logged).
+    // The level dialogs' action button (Play, Next, Retry), all at one height.
     std::shared_ptr<UIButton> addActionButton(const char* captionKey);
     // Every triggered event that reaches the dialog; the base closes on its close button.
     virtual void onTriggered(rt::Event& event);

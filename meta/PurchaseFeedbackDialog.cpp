@@ -23,7 +23,8 @@ constexpr double symbolY = -0.12;
 constexpr double amountY = 0.1;
 constexpr double amountWidth = 0.3;
 constexpr double amountHeight = 0.12;
-constexpr double messageY = 0.3;
+constexpr double messageY = 0.2;
+constexpr double continueY = 0.36;
 constexpr double messageWidth = 0.8;
 constexpr double messageHeight = 0.22;
 
@@ -49,11 +50,13 @@ PurchaseFeedbackDialog::PurchaseFeedbackDialog() : UIDialog(DialogSize::Medium) 
     _messageLabel->alignPivot();
     _messageLabel->setY(height * messageY);
     addChild(_messageLabel);
+    _continueButton = addActionButton("Continue", continueY);
     addEventListener(rt::Event::TRIGGERED, [this](rt::Event& event) { onTriggered(event); });
 }
 
 void PurchaseFeedbackDialog::onTriggered(rt::Event& event) {
-    if (isCloseButton(event)) notifyClosed(_dialogClosedCallback);
+    const bool continued = _continueButton && event.target() == _continueButton.get();
+    if (continued || isCloseButton(event)) notifyClosed(_dialogClosedCallback);
 }
 
 void PurchaseFeedbackDialog::show(const char* titleKey, const char* messageKey, std::string symbolName,

@@ -33,6 +33,8 @@ class PurchaseFeedbackDialog : public UIDialog {
     const std::string& titleText() const { return _titleText; }
     const std::string& messageText() const { return _messageLabel->text(); }
     const std::string& amountText() const { return _amountLabel->text(); }
+    // Closes like the close button; null when the picture is missing.
+    const std::shared_ptr<UIButton>& continueButton() const { return _continueButton; }
     // Empty until a form is set.
     const std::string& symbolName() const { return _symbolName; }
     // Null until a form is set, or when the picture is missing (logged).
@@ -53,6 +55,7 @@ class PurchaseFeedbackDialog : public UIDialog {
     std::shared_ptr<rt::Image> _symbol;
     std::shared_ptr<UIText> _amountLabel;
     std::shared_ptr<UIText> _messageLabel;
+    std::shared_ptr<UIButton> _continueButton;
 };
 
 }  // namespace bm

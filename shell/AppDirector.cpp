@@ -356,17 +356,32 @@ void AppDirector::finishLoading() {
     _huds = std::make_shared<HUDs>(getTextureAtlas("huds"));
     _stageRoot->addChild(_huds);
     removeLoadingSceneIfAny();
-    replaceScene(std::make_shared<StartMenuScene>());
+    replaceScene([] { return std::make_shared<StartMenuScene>(); });
     updateSize();
     _entry.stepThree();
     GameConfig::clearFileVersions();
 }
 
-void AppDirector::replaceScene(std::shared_ptr<BaseScene> scene) {
-    if (_currentScene) {
-        auto old = std::move(_currentScene);
-        old->removeFromParent(true);
-    }
+void AppDirector::freeCurrentScene() {
+    if (!_currentScene) return;
+    // A level that never got ready leaves its "Loading..." screen behind otherwise.
+    if (auto* level = currentSceneAs<GamePlayScene>(); level && !level->levelReady())
+        removeLoadingSceneIfAny();
+    auto old = std::move(_currentScene);
+    old->removeFromParent(true);
+}
+
+void AppDirector::replaceScene(const std::function<std::shared_ptr<BaseScene>()>& make) {
+    freeCurrentScene();
+    placeScene(make());
+}
+
+void AppDirector::showLobby() {
+    if (auto* level = currentSceneAs<GamePlayScene>()) level->unloadBg();
+    replaceScene([] { return std::make_shared<LobbyScene>(); });
+}
+
+void AppDirector::placeScene(std::shared_ptr<BaseScene> scene) {
     _currentScene = std::move(scene);
     if (!_currentScene) return;
     _currentScene->setX(0);
@@ -375,24 +390,23 @@ void AppDirector::replaceScene(std::shared_ptr<BaseScene> scene) {
 }
 
 void AppDirector::gotoLobbyScene() {
-    if (auto* level = currentSceneAs<GamePlayScene>()) level->unloadBg();
-    replaceScene(std::make_shared<LobbyScene>());
+    showLobby();
     if (_huds) _huds->playEnterLobbyTransition();
 }
 
 void AppDirector::goToGamePlayLevel(int level) {
-    if (hasCurrentDialog()) dismissDialogForLevelStart();
-    if (auto* lobby = currentSceneAs<LobbyScene>()) lobby->unloadAllMaps();
-    replaceScene(nullptr);
-    GlobalState::level = level;
-    showLoadingSceneWithText("Loading...");
     Player* player = Player::singleton();
     if (!player) {
         rt::log().error("level {}: no player profile to play it", level);
         return;
     }
+    if (hasCurrentDialog()) dismissDialogForLevelStart();
+    if (auto* lobby = currentSceneAs<LobbyScene>()) lobby->unloadAllMaps();
+    freeCurrentScene();
+    GlobalState::level = level;
+    showLoadingSceneWithText("Loading...");
     // Creating the scene starts the level; a level already loaded removes the loading screen at once.
-    replaceScene(GamePlayScene::create(GameRecord(*player, level)));
+    placeScene(GamePlayScene::create(GameRecord(*player, level)));
     if (_huds) {
         _huds->setInGamePlay(true);
         _huds->playHideEverything();
@@ -403,7 +417,7 @@ void AppDirector::exitGame() {
     if (auto* level = currentSceneAs<GamePlayScene>()) {
         level->exitGame();
     } else if (currentSceneAs<LobbyScene>()) {
-        replaceScene(std::make_shared<StartMenuScene>());
+        replaceScene([] { return std::make_shared<StartMenuScene>(); });
     }
 }
 

@@ -211,8 +211,14 @@ class AppDirector {
     // The per-frame handler: the cached-session check and the login watch.
     void update();
     void finishLogin();
-    // Takes the current scene out of the tree, frees it and puts `scene` in its place at (0, 0).
-    void replaceScene(std::shared_ptr<BaseScene> scene);
+    // Takes the current scene out of the tree and frees it, then makes the next one: the new scene's
+    // constructor never runs while the old one is still current.
+    void replaceScene(const std::function<std::shared_ptr<BaseScene>()>& make);
+    void freeCurrentScene();
+    // Puts `scene` into the scene layer at (0, 0) as the current scene.
+    void placeScene(std::shared_ptr<BaseScene> scene);
+    // A new map in place of the current scene; a level first drops its backgrounds.
+    void showLobby();
     template <class Scene>
     Scene* currentSceneAs() const {
         return dynamic_cast<Scene*>(_currentScene.get());

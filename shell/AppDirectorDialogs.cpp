@@ -429,8 +429,7 @@ void AppDirector::leaveFinishedLevel(const UIDialog& dialog) {
         goToGamePlayLevel(GlobalState::level);
         return;
     }
-    if (auto* level = currentSceneAs<GamePlayScene>()) level->unloadBg();
-    replaceScene(std::make_shared<LobbyScene>());
+    showLobby();
     if (retry) {
         showEnergyDialog();
     } else if (newLevel) {

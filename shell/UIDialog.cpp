@@ -6,6 +6,7 @@
 #include "shell/MediumDialogBg.h"
 #include "shell/SmallDialogBg.h"
 #include "shell/SoundManager.h"
+#include "shell/lang/Localizer.h"
 
 namespace bm {
 
@@ -47,6 +48,18 @@ void UIDialog::notifyClosed(const std::function<void()>& callback) {
     // A copy: the callback may replace the stored one or dispose the dialog that holds it.
     if (auto call = callback) call();
     if (auto* sound = SoundManager::singleton()) sound->playSFX("select");
+}
+
+std::shared_ptr<UIButton> UIDialog::addActionButton(const char* captionKey, double offsetY) {
+    auto* director = AppDirector::singleton();
+    auto button =
+        director ? director->newUIButtonFromTextureAtlas("huds", "button-dialog-medium-green") : nullptr;
+    if (!button) return nullptr;
+    button->createText(Localizer::getLocalizedStringFor(captionKey), "button-4", 0.5, 0.5);
+    button->alignAllToCenter();
+    button->setY(_bg->height() * offsetY);
+    addChild(button);
+    return button;
 }
 
 }  // namespace bm

@@ -34,6 +34,10 @@ class UIDialog : public rt::Sprite {
     }
     // What every dialog does when the player closes it: the closed callback if one is set, then "select".
     static void notifyClosed(const std::function<void()>& callback);
+    // The green action button (Play, Next, Retry, Continue) with the localised caption of the key, centred
+    // at `offsetY` of the background height below the centre, above everything; null when the picture is
+    // missing (logged).
+    std::shared_ptr<UIButton> addActionButton(const char* captionKey, double offsetY);
 
   private:
     DialogSize _size;

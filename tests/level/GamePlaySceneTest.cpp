@@ -5,6 +5,7 @@
 #include "board/Tile.h"
 #include "meta/HUDs.h"
 #include "meta/LobbyScene.h"
+#include "meta/LoseGameDialog.h"
 #include "player/EnergyListener.h"
 #include "player/Player.h"
 #include "runtime/anim/Juggler.h"
@@ -97,6 +98,20 @@ TEST(GamePlaySceneStart, TheHudFollowsTheLevelAndItsExit) {
     director.exitGame();
     EXPECT_TRUE(level->exited());
     EXPECT_EQ(director.huds()->layoutState(), HUDs::LayoutState::HideEverything);
+    // The quit ends as a loss: the lost dialog offers the way on.
+    EXPECT_NE(dynamic_cast<LoseGameDialog*>(director.currentDialog().get()), nullptr);
+    EXPECT_FALSE(director.huds()->inGamePlay());
+}
+
+TEST(GamePlaySceneStart, LeavingALevelBeforeItIsReadyTakesItsLoadingScreenAlong) {
+    LoadedGame game({});
+    ASSERT_TRUE(game.loaded);
+    AppDirector& director = game.director();
+    director.goToGamePlayLevel(1);
+    ASSERT_FALSE(currentLevel(director)->levelReady());
+    ASSERT_NE(director.loadingScene(), nullptr);
+    director.gotoLobbyScene();
+    EXPECT_EQ(director.loadingScene(), nullptr);
 }
 
 TEST(GamePlaySceneStart, ALevelWithoutAReadableFileGivesTheEnergyBackAndReturnsToTheMap) {

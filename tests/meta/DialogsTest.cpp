@@ -118,6 +118,17 @@ TEST_F(DialogsTest, OnlyTheCloseButtonCallsTheClosedCallbackAndOnlyWhenSet) {
     }
 }
 
+TEST_F(DialogsTest, ThePurchaseResultsContinueClosesLikeItsCloseButton) {
+    auto dialog = std::make_shared<PurchaseFeedbackDialog>();
+    int closed = 0;
+    dialog->setDialogClosedCallback([&closed] { ++closed; });
+    ASSERT_NE(dialog->continueButton(), nullptr);
+    EXPECT_GT(dialog->continueButton()->y(), 0);
+    trigger(*dialog->continueButton());
+    EXPECT_EQ(closed, 1);
+    dialog->dispose();
+}
+
 TEST_F(DialogsTest, ATapOnTheCloseButtonOnTheStageCloses) {
     auto dialog = std::make_shared<InfoDialog>();
     int closed = 0;
