@@ -2,12 +2,6 @@
 
 namespace bm {
 
-BuyItemDialog::BuyItemDialog(int itemId) : UIDialog(DialogSize::Medium), _itemId(itemId) {
-    addEventListener(rt::Event::TRIGGERED, [this](rt::Event& event) { onTriggered(event); });
-}
-
-void BuyItemDialog::onTriggered(rt::Event& event) {
-    if (isCloseButton(event)) notifyClosed(_dialogClosedCallback);
-}
+BuyItemDialog::BuyItemDialog(int itemId) : ClosableDialog(DialogSize::Medium), _itemId(itemId) {}
 
 }  // namespace bm

@@ -2,18 +2,15 @@
 
 #include <functional>
 
-#include "shell/UIDialog.h"
+#include "shell/ClosableDialog.h"
 
 namespace bm {
 
 // The item pack dialog: sells one item for gold.
-class BuyItemDialog : public UIDialog {
+class BuyItemDialog : public ClosableDialog {
   public:
     explicit BuyItemDialog(int itemId);
 
-    void setDialogClosedCallback(std::function<void()> callback) {
-        _dialogClosedCallback = std::move(callback);
-    }
     int itemId() const { return _itemId; }
     // Called when Buy is pressed with too little gold.
     void setInsufficientGoldCallback(std::function<void()> callback) {
@@ -21,9 +18,6 @@ class BuyItemDialog : public UIDialog {
     }
 
   private:
-    void onTriggered(rt::Event& event);
-
-    std::function<void()> _dialogClosedCallback;
     int _itemId;
     std::function<void()> _insufficientGoldCallback;
 };

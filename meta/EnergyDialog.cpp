@@ -2,12 +2,6 @@
 
 namespace bm {
 
-EnergyDialog::EnergyDialog() : UIDialog(DialogSize::Medium) {
-    addEventListener(rt::Event::TRIGGERED, [this](rt::Event& event) { onTriggered(event); });
-}
-
-void EnergyDialog::onTriggered(rt::Event& event) {
-    if (isCloseButton(event)) notifyClosed(_dialogClosedCallback);
-}
+EnergyDialog::EnergyDialog() : ClosableDialog(DialogSize::Medium) {}
 
 }  // namespace bm

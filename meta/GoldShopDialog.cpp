@@ -2,12 +2,6 @@
 
 namespace bm {
 
-GoldShopDialog::GoldShopDialog() : UIDialog(DialogSize::Large) {
-    addEventListener(rt::Event::TRIGGERED, [this](rt::Event& event) { onTriggered(event); });
-}
-
-void GoldShopDialog::onTriggered(rt::Event& event) {
-    if (isCloseButton(event)) notifyClosed(_dialogClosedCallback);
-}
+GoldShopDialog::GoldShopDialog() : ClosableDialog(DialogSize::Large) {}
 
 }  // namespace bm

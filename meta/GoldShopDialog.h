@@ -2,23 +2,14 @@
 
 #include <functional>
 
-#include "shell/UIDialog.h"
+#include "shell/ClosableDialog.h"
 
 namespace bm {
 
 // The gold shop.
-class GoldShopDialog : public UIDialog {
+class GoldShopDialog : public ClosableDialog {
   public:
     GoldShopDialog();
-
-    void setDialogClosedCallback(std::function<void()> callback) {
-        _dialogClosedCallback = std::move(callback);
-    }
-
-  private:
-    void onTriggered(rt::Event& event);
-
-    std::function<void()> _dialogClosedCallback;
 };
 
 }  // namespace bm

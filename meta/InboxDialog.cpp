@@ -2,13 +2,7 @@
 
 namespace bm {
 
-InboxDialog::InboxDialog() : UIDialog(DialogSize::Small) {
-    addEventListener(rt::Event::TRIGGERED, [this](rt::Event& event) { onTriggered(event); });
-}
-
-void InboxDialog::onTriggered(rt::Event& event) {
-    if (isCloseButton(event)) notifyClosed(_dialogClosedCallback);
-}
+InboxDialog::InboxDialog() : ClosableDialog(DialogSize::Small) {}
 
 void InboxDialog::createInboxRequestSlots() {}
 

@@ -2,25 +2,17 @@
 
 #include <functional>
 
-#include "shell/UIDialog.h"
+#include "shell/ClosableDialog.h"
 
 namespace bm {
 
 // The inbox of the player's pending requests.
-class InboxDialog : public UIDialog {
+class InboxDialog : public ClosableDialog {
   public:
     InboxDialog();
 
-    void setDialogClosedCallback(std::function<void()> callback) {
-        _dialogClosedCallback = std::move(callback);
-    }
     // Fills the request rows; the director calls it right after the dialog's slide starts.
     void createInboxRequestSlots();
-
-  private:
-    void onTriggered(rt::Event& event);
-
-    std::function<void()> _dialogClosedCallback;
 };
 
 }  // namespace bm

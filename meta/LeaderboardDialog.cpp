@@ -9,17 +9,12 @@
 
 namespace bm {
 
-LeaderboardDialog::LeaderboardDialog() : UIDialog(DialogSize::Small) {
+LeaderboardDialog::LeaderboardDialog() : ClosableDialog(DialogSize::Small) {
     // Beneath everything, the background included.
     addChildAt(_leaderboardUI, 0);
     _leaderboardUI->setX(hiddenX());
     _leaderboardUI->setY(hiddenY());
-    addEventListener(rt::Event::TRIGGERED, [this](rt::Event& event) { onTriggered(event); });
     updateSize();
-}
-
-void LeaderboardDialog::onTriggered(rt::Event& event) {
-    if (isCloseButton(event)) notifyClosed(_dialogClosedCallback);
 }
 
 std::shared_ptr<UIButton> LeaderboardDialog::addActionButton(const char* captionKey) {

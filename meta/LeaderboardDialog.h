@@ -4,14 +4,14 @@
 #include <memory>
 
 #include "runtime/display/Sprite.h"
-#include "shell/UIDialog.h"
+#include "shell/ClosableDialog.h"
 
 namespace bm {
 
 // Base of the three level dialogs: a small dialog with a friends' panel hidden beneath its background that
 // slides out beside it in landscape and below it in portrait. The director sizes and centres dialog and
 // panel as one block from the extra width and height reported here.
-class LeaderboardDialog : public UIDialog {
+class LeaderboardDialog : public ClosableDialog {
   public:
     // Design units, multiplied by the resolution ratio where used.
     static constexpr double leaderboardUIHorizontalWidth = 352;
@@ -22,10 +22,6 @@ class LeaderboardDialog : public UIDialog {
     static constexpr double slideSeconds = 0.2;
 
     LeaderboardDialog();
-
-    void setDialogClosedCallback(std::function<void()> callback) {
-        _dialogClosedCallback = std::move(callback);
-    }
 
     virtual void showLeaderboardUI();
     void hideLeaderboardUI();
@@ -43,11 +39,8 @@ class LeaderboardDialog : public UIDialog {
     // Share of the background height below the centre where a level dialog's action button sits.
     static constexpr double actionButtonOffsetY = 0.3;
 
-    const std::function<void()>& dialogClosedCallback() const { return _dialogClosedCallback; }
     // The level dialogs' action button (Play, Next, Retry), all at one height.
     std::shared_ptr<UIButton> addActionButton(const char* captionKey);
-    // Every triggered event that reaches the dialog; the base closes on its close button.
-    virtual void onTriggered(rt::Event& event);
 
   private:
     double hiddenX() const;
@@ -57,7 +50,6 @@ class LeaderboardDialog : public UIDialog {
     void slidePanel(bool vertical, double to);
 
     std::shared_ptr<rt::Sprite> _leaderboardUI = std::make_shared<rt::Sprite>();
-    std::function<void()> _dialogClosedCallback;
     bool _showedLeaderboard = false;
 };
 

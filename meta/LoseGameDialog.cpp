@@ -14,7 +14,7 @@ void LoseGameDialog::onTriggered(rt::Event& event) {
         notifyClosed(dialogClosedCallback());
         return;
     }
-    LeaderboardDialog::onTriggered(event);
+    ClosableDialog::onTriggered(event);
 }
 
 }  // namespace bm

@@ -2,12 +2,6 @@
 
 namespace bm {
 
-LuckyWheelDialog::LuckyWheelDialog() : UIDialog(DialogSize::Large) {
-    addEventListener(rt::Event::TRIGGERED, [this](rt::Event& event) { onTriggered(event); });
-}
-
-void LuckyWheelDialog::onTriggered(rt::Event& event) {
-    if (isCloseButton(event)) notifyClosed(_dialogClosedCallback);
-}
+LuckyWheelDialog::LuckyWheelDialog() : ClosableDialog(DialogSize::Large) {}
 
 }  // namespace bm

@@ -2,23 +2,14 @@
 
 #include <functional>
 
-#include "shell/UIDialog.h"
+#include "shell/ClosableDialog.h"
 
 namespace bm {
 
 // The lucky wheel.
-class LuckyWheelDialog : public UIDialog {
+class LuckyWheelDialog : public ClosableDialog {
   public:
     LuckyWheelDialog();
-
-    void setDialogClosedCallback(std::function<void()> callback) {
-        _dialogClosedCallback = std::move(callback);
-    }
-
-  private:
-    void onTriggered(rt::Event& event);
-
-    std::function<void()> _dialogClosedCallback;
 };
 
 }  // namespace bm

@@ -38,7 +38,7 @@ const char* PurchaseFeedbackDialog::failureMessageKey(int code) {
     return "Purchase failed!";
 }
 
-PurchaseFeedbackDialog::PurchaseFeedbackDialog() : UIDialog(DialogSize::Medium) {
+PurchaseFeedbackDialog::PurchaseFeedbackDialog() : ClosableDialog(DialogSize::Medium) {
     const double width = bg()->width();
     const double height = bg()->height();
     _amountLabel = std::make_shared<UIText>(width * amountWidth, height * amountHeight, "", "amount-7");
@@ -51,12 +51,14 @@ PurchaseFeedbackDialog::PurchaseFeedbackDialog() : UIDialog(DialogSize::Medium) 
     _messageLabel->setY(height * messageY);
     addChild(_messageLabel);
     _continueButton = addActionButton("Continue", continueY);
-    addEventListener(rt::Event::TRIGGERED, [this](rt::Event& event) { onTriggered(event); });
 }
 
 void PurchaseFeedbackDialog::onTriggered(rt::Event& event) {
-    const bool continued = _continueButton && event.target() == _continueButton.get();
-    if (continued || isCloseButton(event)) notifyClosed(_dialogClosedCallback);
+    if (_continueButton && event.target() == _continueButton.get()) {
+        notifyClosed(dialogClosedCallback());
+        return;
+    }
+    ClosableDialog::onTriggered(event);
 }
 
 void PurchaseFeedbackDialog::show(const char* titleKey, const char* messageKey, std::string symbolName,

@@ -5,20 +5,16 @@
 #include <string>
 
 #include "runtime/display/Image.h"
-#include "shell/UIDialog.h"
+#include "shell/ClosableDialog.h"
 #include "shell/UIText.h"
 
 namespace bm {
 
 // Tells the player how a purchase ended: a title, a message, the symbol of what was bought and the
 // amount. The director puts it into one of its six forms right after making it.
-class PurchaseFeedbackDialog : public UIDialog {
+class PurchaseFeedbackDialog : public ClosableDialog {
   public:
     PurchaseFeedbackDialog();
-
-    void setDialogClosedCallback(std::function<void()> callback) {
-        _dialogClosedCallback = std::move(callback);
-    }
 
     void purchasedSuccessWithEarnedGoldBars(int gold);
     // The amount always reads "5/5": a refill fills the energy whatever the value.
@@ -44,11 +40,10 @@ class PurchaseFeedbackDialog : public UIDialog {
     static const char* failureMessageKey(int code);
 
   private:
-    void onTriggered(rt::Event& event);
+    void onTriggered(rt::Event& event) override;
     void show(const char* titleKey, const char* messageKey, std::string symbolName, std::string amount);
     void showFailure(int code, std::string symbolName);
 
-    std::function<void()> _dialogClosedCallback;
     int _itemId = -1;
     std::string _titleText;
     std::string _symbolName;

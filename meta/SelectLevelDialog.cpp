@@ -16,7 +16,7 @@ void SelectLevelDialog::onTriggered(rt::Event& event) {
         didClickPlay();
         return;
     }
-    LeaderboardDialog::onTriggered(event);
+    ClosableDialog::onTriggered(event);
 }
 
 void SelectLevelDialog::didClickPlay() {

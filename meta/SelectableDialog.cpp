@@ -2,13 +2,7 @@
 
 namespace bm {
 
-SelectableDialog::SelectableDialog() : UIDialog(DialogSize::Small) {
-    addEventListener(rt::Event::TRIGGERED, [this](rt::Event& event) { onTriggered(event); });
-}
-
-void SelectableDialog::onTriggered(rt::Event& event) {
-    if (isCloseButton(event)) notifyClosed(_dialogClosedCallback);
-}
+SelectableDialog::SelectableDialog() : ClosableDialog(DialogSize::Small) {}
 
 void SelectableDialog::buildAppFriends() {
     _mode = Mode::Ask;

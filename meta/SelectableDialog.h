@@ -2,18 +2,15 @@
 
 #include <functional>
 
-#include "shell/UIDialog.h"
+#include "shell/ClosableDialog.h"
 
 namespace bm {
 
 // The friend picker: asks friends in the game for energy, sends them energy, or invites friends.
-class SelectableDialog : public UIDialog {
+class SelectableDialog : public ClosableDialog {
   public:
     SelectableDialog();
 
-    void setDialogClosedCallback(std::function<void()> callback) {
-        _dialogClosedCallback = std::move(callback);
-    }
     enum class Mode { None, Ask, Send, Invite };
 
     // The player's friends in the game, in ask mode unless sendEnergy switches to send mode.
@@ -25,9 +22,6 @@ class SelectableDialog : public UIDialog {
     Mode mode() const { return _mode; }
 
   private:
-    void onTriggered(rt::Event& event);
-
-    std::function<void()> _dialogClosedCallback;
     Mode _mode = Mode::None;
 };
 

@@ -13,7 +13,7 @@ void WonGameDialog::onTriggered(rt::Event& event) {
         notifyClosed(dialogClosedCallback());
         return;
     }
-    LeaderboardDialog::onTriggered(event);
+    ClosableDialog::onTriggered(event);
 }
 
 }  // namespace bm
