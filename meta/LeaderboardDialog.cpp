@@ -3,9 +3,7 @@
 #include "runtime/anim/Juggler.h"
 #include "runtime/anim/Property.h"
 #include "runtime/anim/Transitions.h"
-#include "shell/AppDirector.h"
 #include "shell/GlobalState.h"
-#include "shell/lang/Localizer.h"
 
 namespace bm {
 

@@ -2,26 +2,35 @@
 
 namespace bm {
 
+namespace {
+
+// The start-up values, kept in one place for the fields and the tests' reset.
+constexpr double startRealScreenWidth = 1920;
+constexpr double startRealScreenHeight = 1080;
+constexpr const char* startLocale = "en_US";
+
+}  // namespace
+
 double GlobalState::screenWidth = 0;
 double GlobalState::screenHeight = 0;
-double GlobalState::realScreenWidth = 1920;
-double GlobalState::realScreenHeight = 1080;
+double GlobalState::realScreenWidth = startRealScreenWidth;
+double GlobalState::realScreenHeight = startRealScreenHeight;
 bool GlobalState::isVertical = false;
 double GlobalState::resolutionRatio = 1;
 int GlobalState::level = -1;
 bool GlobalState::gotNewLevel = false;
-std::string GlobalState::locale = "en_US";
+std::string GlobalState::locale = startLocale;
 
 void GlobalState::resetForTests() {
     screenWidth = 0;
     screenHeight = 0;
-    realScreenWidth = 1920;
-    realScreenHeight = 1080;
+    realScreenWidth = startRealScreenWidth;
+    realScreenHeight = startRealScreenHeight;
     isVertical = false;
     resolutionRatio = 1;
     level = -1;
     gotNewLevel = false;
-    locale = "en_US";
+    locale = startLocale;
 }
 
 }  // namespace bm
