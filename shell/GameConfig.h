@@ -27,6 +27,11 @@ class GameConfig {
     static constexpr std::string_view offlinePath = "g3/";
     static constexpr int maxLevel = 180;
     static constexpr int maxEpisode = 12;
+    // Each episode is one map and one in-level background.
+    static constexpr int levelsPerEpisode = 15;
+    static_assert(maxLevel == maxEpisode * levelsPerEpisode);
+    // The episode of a level, from 1.
+    static constexpr int episodeOf(int level) { return (level - 1) / levelsPerEpisode + 1; }
     static constexpr int mapConstantLength = 1080;  // full-size pixels the map fits to the screen height
     static constexpr bool mapScrollHorizontal = true;
 
