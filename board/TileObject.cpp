@@ -4,6 +4,7 @@
 #include <functional>
 #include <numbers>
 
+#include "board/Direction.h"
 #include "board/Table.h"
 #include "board/Tile.h"
 #include "runtime/anim/Juggler.h"
@@ -48,6 +49,24 @@ constexpr double rockStepSeconds = 0.625;
 constexpr double nudgeStepSeconds = 1.25;
 constexpr double nudgeShare = 0.1;
 
+// Out of a warp's exit node, away from its entry node (`entry`, as the exit links it) at the same speed;
+// rows count up, the screen's y down. None or a diagonal link: the piece stops.
+rt::Point jumpSpeed(std::optional<Direction> entry, double magnitude) {
+    if (!entry) return {0, 0};
+    switch (*entry) {
+        case Direction::Up:
+            return {0, magnitude};
+        case Direction::Right:
+            return {-magnitude, 0};
+        case Direction::Down:
+            return {0, -magnitude};
+        case Direction::Left:
+            return {magnitude, 0};
+        default:
+            return {0, 0};
+    }
+}
+
 }  // namespace
 
 void TileObject::setOwnerTile(const std::shared_ptr<Tile>& tile) {
@@ -58,17 +77,18 @@ std::shared_ptr<Tile> TileObject::getOwnerTile() const {
     return _ownerTile.lock();
 }
 
-TileObject::Push TileObject::pushOf(int heading) {
+TileObject::Push TileObject::pushOf(Heading heading) {
     switch (heading) {
-        case headingUp:
+        case Heading::Up:
             return {false, 1};  // against an upward motion: down the screen
-        case headingDown:
+        case Heading::Down:
             return {false, -1};  // against a downward motion: up the screen
-        case headingLeft:
+        case Heading::Left:
             return {true, -1};  // along the motion
-        default:
-            return {true, 1};
+        case Heading::Right:
+            break;
     }
+    return {true, 1};
 }
 
 void TileObject::setScales(double primary, double secondary) {
@@ -106,9 +126,9 @@ void TileObject::addDestinationTile(const std::shared_ptr<Tile>& tile) {
     double dx = x() - tile->x();
     double dy = y() - tile->y();
     if (std::abs(dx) > std::abs(dy)) {
-        _forecastDirection = dx > 0 ? headingLeft : headingRight;
+        _forecastDirection = dx > 0 ? Heading::Left : Heading::Right;
     } else {
-        _forecastDirection = dy > 0 ? headingUp : headingDown;
+        _forecastDirection = dy > 0 ? Heading::Up : Heading::Down;
     }
 }
 
@@ -213,24 +233,7 @@ void TileObject::leaveTowards(const Tile& passed) {
     if (passed.isWarpNode() && next->isWarpNode()) {
         setX(next->x());
         setY(next->y());
-        // Out of the exit node, away from the entry node, at the same speed.
-        switch (next->getAdjacentInDirection(passed)) {
-            case 0:
-                _speed = {0, magnitude};
-                break;
-            case 2:
-                _speed = {-magnitude, 0};
-                break;
-            case 4:
-                _speed = {0, -magnitude};
-                break;
-            case 6:
-                _speed = {magnitude, 0};
-                break;
-            default:
-                _speed = {0, 0};
-                break;
-        }
+        _speed = jumpSpeed(directionFromCode(next->getAdjacentInDirection(passed)), magnitude);
         _destinationTiles.pop_front();
         // A jump whose exit node is the last cell would leave the piece travelling for ever.
         if (_destinationTiles.empty()) land(next);
@@ -325,14 +328,14 @@ std::shared_ptr<rt::Tween> TileObject::hintStep(double duration) {
     return _hintTween;
 }
 
-void TileObject::startHinting(int direction) {
+void TileObject::startHinting(std::optional<Heading> direction) {
     if (_hintTween || isDisposed() || !self()) return;
     _positionBeforeHint = rt::Point{x(), y()};
     _hintDirection = direction;
-    if (direction < 0) {
-        continueSideHinting1();
-    } else {
+    if (direction) {
         continueHinting1();
+    } else {
+        continueSideHinting1();
     }
 }
 
@@ -364,20 +367,20 @@ void TileObject::continueHinting1() {
     auto me = self();
     if (!me) return;
     auto& tween = *hintStep(nudgeStepSeconds);
-    switch (_hintDirection) {
-        case headingUp:
+    switch (_hintDirection.value_or(Heading::Right)) {
+        case Heading::Up:
             tween.animate(rt::Property::of(me, &TileObject::y, &TileObject::setY),
                           y() - Tile::tileHeight * nudgeShare);
             break;
-        case headingDown:
+        case Heading::Down:
             tween.animate(rt::Property::of(me, &TileObject::y, &TileObject::setY),
                           y() + Tile::tileHeight * nudgeShare);
             break;
-        case headingLeft:
+        case Heading::Left:
             tween.animate(rt::Property::of(me, &TileObject::x, &TileObject::setX),
                           x() - Tile::tileWidth * nudgeShare);
             break;
-        default:
+        case Heading::Right:
             tween.animate(rt::Property::of(me, &TileObject::x, &TileObject::setX),
                           x() + Tile::tileWidth * nudgeShare);
             break;
@@ -399,7 +402,7 @@ void TileObject::nudgeBack() {
     if (!me) return;
     rt::Point home = _positionBeforeHint.value_or(rt::Point{x(), y()});
     auto& tween = *hintStep(nudgeStepSeconds);
-    if (_hintDirection == headingUp || _hintDirection == headingDown) {
+    if (_hintDirection == Heading::Up || _hintDirection == Heading::Down) {
         tween.animate(rt::Property::of(me, &TileObject::y, &TileObject::setY), home.y);
     } else {
         tween.animate(rt::Property::of(me, &TileObject::x, &TileObject::setX), home.x);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -36,11 +37,9 @@ class TileObject : public rt::Sprite {
     static double endingBounceBack;                 // settle rate, per 3 frame times
     static bool needBounce;                         // read by nobody: travel never overshoots
 
-    // The piece's on-screen heading. Not the cells' direction codes: here 2 is left and 6 right.
-    static constexpr int headingUp = 0;
-    static constexpr int headingLeft = 2;
-    static constexpr int headingDown = 4;
-    static constexpr int headingRight = 6;
+    // The piece's on-screen heading, for the bounces, the squash and the hint's nudge. Not a cell's
+    // Direction, whose codes use the same digits for other ways (there 2 is right and 6 left).
+    enum class Heading : std::uint8_t { Up = 0, Left = 2, Down = 4, Right = 6 };
 
     // Motion states; 1 and 2 are not used.
     static constexpr int stateStart = 0;
@@ -81,16 +80,16 @@ class TileObject : public rt::Sprite {
 
     int animateFallingState() const { return _animateFallingState; }
     double animateFallingTime() const { return _animateFallingTime; }
-    int forecastDirection() const { return _forecastDirection; }
+    Heading forecastDirection() const { return _forecastDirection; }
     rt::Point speed() const { return _speed; }
     double speedMagnitude() const { return _speedMagnitude; }
 
     // The red flash of a swap that made no match, a child of the piece.
     void showUnmatchEffect();
 
-    // The possible-move hint: direction below 0 rocks the piece, 0, 2, 4 or 6 nudge it that way (the
-    // heading codes above). Runs on the shared animation clock until stopHinting.
-    void startHinting(int direction);
+    // The possible-move hint: a heading nudges the piece that way, none rocks it. Runs on the shared
+    // animation clock until stopHinting.
+    void startHinting(std::optional<Heading> direction);
     void stopHinting();
     // Always false: a running hint is known only by its step.
     bool isHinting() const { return false; }
@@ -100,7 +99,7 @@ class TileObject : public rt::Sprite {
     void continueSideHinting2();
     void continueSideHinting3();
     void continueSideHinting4();
-    int hintDirection() const { return _hintDirection; }
+    std::optional<Heading> hintDirection() const { return _hintDirection; }
     const std::shared_ptr<rt::Tween>& hintTween() const { return _hintTween; }
     const std::optional<rt::Point>& positionBeforeHint() const { return _positionBeforeHint; }
 
@@ -117,7 +116,7 @@ class TileObject : public rt::Sprite {
         bool horizontal;
         double sign;
     };
-    static Push pushOf(int heading);
+    static Push pushOf(Heading heading);
     bool horizontalHeading() const { return pushOf(_forecastDirection).horizontal; }
     double primaryScale() const { return horizontalHeading() ? scaleY() : scaleX(); }
     void setScales(double primary, double secondary);
@@ -153,10 +152,10 @@ class TileObject : public rt::Sprite {
     double _speedMagnitude = 0;
     int _animateFallingState = stateStart;
     double _animateFallingTime = 0;
-    int _forecastDirection = headingUp;
+    Heading _forecastDirection = Heading::Up;
     bool _checkedVisibility = false;
 
-    int _hintDirection = 0;
+    std::optional<Heading> _hintDirection = Heading::Up;
     std::shared_ptr<rt::Tween> _hintTween;
     std::optional<rt::Point> _positionBeforeHint;
     std::weak_ptr<AnimationWithSound> _unmatchEffect;

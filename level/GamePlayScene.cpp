@@ -18,7 +18,6 @@ namespace bm {
 
 namespace {
 
-constexpr int levelsPerEpisode = 15;
 constexpr double dialogCoverFadeSeconds = 0.25;
 constexpr double tileSize = 115;  // full-size pixels
 
@@ -41,7 +40,7 @@ GamePlayScene::GamePlayScene(CreateKey, GameRecord record) : _record(std::move(r
 }
 
 int GamePlayScene::episode() const {
-    return (level() - 1) / levelsPerEpisode + 1;
+    return GameConfig::episodeOf(level());
 }
 
 void GamePlayScene::loadLevelFile() {

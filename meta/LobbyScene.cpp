@@ -14,8 +14,6 @@ namespace bm {
 
 namespace {
 
-constexpr int levelsPerEpisode = 15;
-
 std::string mapName(int episode) {
     return "map-" + std::to_string(episode);
 }
@@ -30,7 +28,7 @@ LobbyScene::LobbyScene() {
     const Player* player = Player::singleton();
     const int next = player ? player->getReachedLevel() + 1 : 1;
     _startLevel = std::clamp(GlobalState::level > 0 ? GlobalState::level : next, 1, GameConfig::maxLevel);
-    _episode = (_startLevel - 1) / levelsPerEpisode + 1;
+    _episode = GameConfig::episodeOf(_startLevel);
 }
 
 void LobbyScene::requestPicture() {

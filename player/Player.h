@@ -40,7 +40,10 @@ class Player : public std::enable_shared_from_this<Player> {
     // The local price of any item pack and the hammers it gives.
     static constexpr int itemPackGold = 9;
     static constexpr int itemPackAmount = 3;
-    // What a refill costs a player without a server id.
+    // Two refill prices on purpose. The price shown and checked (getGoldForRefillEnergies) starts here
+    // and follows the service's own price after a server login; the local path (no server id) always
+    // charges localRefillGold, whatever the service asks.
+    static constexpr int refillGoldBeforeLogin = 9;
     static constexpr int localRefillGold = 9;
     // (item id, amount, Success), or (0, 0, failure).
     using BuyItemCallback = std::function<void(int itemId, int amount, ResultCode code)>;
@@ -164,7 +167,7 @@ class Player : public std::enable_shared_from_this<Player> {
     int _maxEnergy = 5;
     double _energyRegenCounter = -1;
     double _counterEpochMs = 0;  // epoch time at which _energyRegenCounter was last brought up to date
-    int _goldForRefillEnergies = 9;
+    int _goldForRefillEnergies = refillGoldBeforeLogin;
     std::string _promotionalCode;
     int _promotionalLevel = -1;
     double _spinWaitingTime = 86400;

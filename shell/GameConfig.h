@@ -25,8 +25,14 @@ class GameConfig {
     static constexpr int originalScreenHeight = 1080;
     static constexpr int gameId = 3;  // gid of every web-service request, and the digit of the resource root
     static constexpr std::string_view offlinePath = "g3/";
+    static_assert(offlinePath.size() == 3 && offlinePath[1] - '0' == gameId);
     static constexpr int maxLevel = 180;
     static constexpr int maxEpisode = 12;
+    // Each episode is one map and one in-level background.
+    static constexpr int levelsPerEpisode = 15;
+    static_assert(maxLevel == maxEpisode * levelsPerEpisode);
+    // The episode of a level, from 1.
+    static constexpr int episodeOf(int level) { return (level - 1) / levelsPerEpisode + 1; }
     static constexpr int mapConstantLength = 1080;  // full-size pixels the map fits to the screen height
     static constexpr bool mapScrollHorizontal = true;
 
@@ -86,6 +92,8 @@ class GameConfig {
                                                        {false, false, true},
                                                        {"", settings::otherGameStorePageUrl, ""},
                                                        settings::storePageUrl};
+    static_assert(infoDialogValues.moreAndroidUrls[0].empty() && infoDialogValues.moreAndroidUrls[2].empty(),
+                  "the placeholder and the coming-soon entry open nothing");
 
     // Read by TutorialDialog, which assigns these in this order; nothing else assigns tutorials.
     struct TutorialAssignment {

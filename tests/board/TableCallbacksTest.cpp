@@ -3,15 +3,18 @@
 #include "board/Table.h"
 #include "board/Tile.h"
 #include "support/BoardPicture.h"
+#include "support/LogCapture.h"
 
 namespace bm {
 namespace {
 
 using test::BoardPicture;
+using test::LogCapture;
 
 TEST(TableCallbacks, AnUnregisteredEventIsSkippedSilently) {
     BoardPicture board({"."});
     const Table& table = *board.table();
+    LogCapture log;
     table.increaseScore(60);
     table.gotJewelColour(3, 1, 2);
     table.playMatchSFX(4);
@@ -22,7 +25,7 @@ TEST(TableCallbacks, AnUnregisteredEventIsSkippedSilently) {
     table.gotMagitekTotem(nullptr);
     table.destroyedFireAt(board.at(0, 0));
     table.destroyedLightningAt(board.at(0, 0));
-    SUCCEED() << "nothing registered, nothing called";
+    EXPECT_TRUE(log.empty()) << log.text();
 }
 
 TEST(TableCallbacks, EachEventReachesItsFunctionWithItsValues) {

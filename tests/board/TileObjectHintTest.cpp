@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <optional>
 
 #include "board/Tile.h"
 #include "board/TileObject.h"
@@ -32,7 +33,7 @@ class Hint : public ::testing::Test {
 
 TEST_F(Hint, NudgeGoesATenthOfACellOutAndBackForEver) {
     struct Nudge {
-        int direction;
+        TileObject::Heading direction;
         double dx;
         double dy;
     };
@@ -41,13 +42,12 @@ TEST_F(Hint, NudgeGoesATenthOfACellOutAndBackForEver) {
     Tile::tileHeight = 100;
     const double step = 0.1 * Tile::tileWidth;
     const double rise = 0.1 * Tile::tileHeight;
-    const Nudge nudges[] = {{TileObject::headingUp, 0, -rise},
-                            {TileObject::headingDown, 0, rise},
-                            {TileObject::headingLeft, -step, 0},
-                            {TileObject::headingRight, step, 0},
-                            {3, step, 0}};  // any other value nudges right
+    const Nudge nudges[] = {{TileObject::Heading::Up, 0, -rise},
+                            {TileObject::Heading::Down, 0, rise},
+                            {TileObject::Heading::Left, -step, 0},
+                            {TileObject::Heading::Right, step, 0}};
     for (const Nudge& nudge : nudges) {
-        SCOPED_TRACE(nudge.direction);
+        SCOPED_TRACE(static_cast<int>(nudge.direction));
         piece->startHinting(nudge.direction);
         EXPECT_FALSE(piece->isHinting());  // by design: a hint is known only by its step
         advance(kNudgeStep / 2);
@@ -68,7 +68,7 @@ TEST_F(Hint, NudgeGoesATenthOfACellOutAndBackForEver) {
 }
 
 TEST_F(Hint, RockingTurnsFifteenDegreesEachWayInTwoAndAHalfSeconds) {
-    piece->startHinting(-1);
+    piece->startHinting(std::nullopt);
     const double angles[] = {kRock, 0, -kRock, 0, kRock, 0};
     for (double angle : angles) {
         advance(kRockStep);
@@ -78,8 +78,9 @@ TEST_F(Hint, RockingTurnsFifteenDegreesEachWayInTwoAndAHalfSeconds) {
 }
 
 TEST_F(Hint, StopRestoresThePlaceAndRotationAndLeavesTheClock) {
-    for (int direction : {-1, TileObject::headingLeft}) {
-        SCOPED_TRACE(direction);
+    for (std::optional<TileObject::Heading> direction :
+         {std::optional<TileObject::Heading>{}, {TileObject::Heading::Left}}) {
+        SCOPED_TRACE(direction ? "nudge" : "rock");
         piece->startHinting(direction);
         advance(kNudgeStep * 1.3);
         EXPECT_TRUE(rt::Juggler::shared().containsTweens(piece));
@@ -101,18 +102,18 @@ TEST_F(Hint, ASecondStartChangesNothingAndStopWithoutAHintDoesNothing) {
     EXPECT_EQ(piece->rotation(), 0.5);
     piece->setRotation(0);
 
-    piece->startHinting(TileObject::headingUp);
+    piece->startHinting(TileObject::Heading::Up);
     advance(kNudgeStep / 2);
     auto step = piece->hintTween();
-    piece->startHinting(-1);
+    piece->startHinting(std::nullopt);
     EXPECT_EQ(piece->hintTween(), step);
-    EXPECT_EQ(piece->hintDirection(), TileObject::headingUp);
+    EXPECT_EQ(piece->hintDirection(), TileObject::Heading::Up);
     EXPECT_EQ(piece->positionBeforeHint(), (rt::Point{100, -200}));
     EXPECT_EQ(piece->rotation(), 0);
 }
 
 TEST_F(Hint, ANudgingPieceOffTheTreeStopsAfterItsOutwardStep) {
-    piece->startHinting(TileObject::headingDown);
+    piece->startHinting(TileObject::Heading::Down);
     advance(kNudgeStep / 2);
     piece->removeFromParent();
     advance(kNudgeStep / 2);
@@ -121,12 +122,12 @@ TEST_F(Hint, ANudgingPieceOffTheTreeStopsAfterItsOutwardStep) {
     EXPECT_EQ(rt::Juggler::shared().size(), 0u);
     // Forgotten, so a later hint may start.
     layer->addChild(piece);
-    piece->startHinting(TileObject::headingDown);
+    piece->startHinting(TileObject::Heading::Down);
     EXPECT_NE(piece->hintTween(), nullptr);
 }
 
 TEST_F(Hint, ARockingPieceOffTheTreeRocksOn) {
-    piece->startHinting(-1);
+    piece->startHinting(std::nullopt);
     piece->removeFromParent();
     for (int i = 0; i < 8; ++i)
         advance(kRockStep);
@@ -138,8 +139,8 @@ TEST_F(Hint, ARockingPieceOffTheTreeRocksOn) {
 TEST_F(Hint, ADisposedPieceLeavesNothingOnTheClock) {
     auto rocking = std::make_shared<TileObject>();
     layer->addChild(rocking);
-    rocking->startHinting(-1);
-    piece->startHinting(TileObject::headingRight);
+    rocking->startHinting(std::nullopt);
+    piece->startHinting(TileObject::Heading::Right);
     advance(kRockStep / 2);
     ASSERT_EQ(rt::Juggler::shared().size(), 2u);
     piece->dispose();
@@ -149,7 +150,7 @@ TEST_F(Hint, ADisposedPieceLeavesNothingOnTheClock) {
     advance(kNudgeStep * 4);
     EXPECT_EQ(rt::Juggler::shared().size(), 0u);
     // A disposed piece starts no new hint.
-    piece->startHinting(-1);
+    piece->startHinting(std::nullopt);
     EXPECT_EQ(rt::Juggler::shared().size(), 0u);
 }
 

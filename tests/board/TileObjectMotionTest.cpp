@@ -39,7 +39,7 @@ struct MotionCase {
     std::vector<Cell> route;
     std::optional<WarpPair> warp;
     std::optional<std::pair<int, Cell>> addedBeforeFrame;
-    int landingHeading;
+    TileObject::Heading landingHeading;
     std::vector<PieceReport> reports;
     int restFrame;
 };
@@ -54,7 +54,7 @@ const std::vector<MotionCase> kMotionCases = {
      {{1, 0}},
      {},
      {},
-     TileObject::headingDown,
+     TileObject::Heading::Down,
      {{Kind::Arrived, 1, 0, 12}, {Kind::Arrived, 1, 0, 19}},
      20},
     {"ThreeCellsDownBounceOnceAndLandOnce",
@@ -62,7 +62,7 @@ const std::vector<MotionCase> kMotionCases = {
      {{2, 0}, {1, 0}, {0, 0}},
      {},
      {},
-     TileObject::headingDown,
+     TileObject::Heading::Down,
      {{Kind::Passed, 2, 0, 12},
       {Kind::Passed, 1, 0, 16},
       {Kind::Arrived, 0, 0, 19},
@@ -73,7 +73,7 @@ const std::vector<MotionCase> kMotionCases = {
      {{1, 0}, {0, 1}},
      {},
      {},
-     TileObject::headingDown,
+     TileObject::Heading::Down,
      {{Kind::Passed, 1, 0, 12}, {Kind::Arrived, 0, 1, 18}, {Kind::Arrived, 0, 1, 25}},
      26},
     {"TurnFromFallingToSliding",
@@ -81,7 +81,7 @@ const std::vector<MotionCase> kMotionCases = {
      {{1, 0}, {1, 1}},
      {},
      {},
-     TileObject::headingDown,
+     TileObject::Heading::Down,
      {{Kind::Passed, 1, 0, 12}, {Kind::Arrived, 1, 1, 16}, {Kind::Arrived, 1, 1, 23}},
      24},
     // Heading towards the newest cell (two columns right, one row down) is horizontal.
@@ -90,7 +90,7 @@ const std::vector<MotionCase> kMotionCases = {
      {{1, 0}, {2, 2}, {1, 2}},
      WarpPair{{1, 0}, {2, 2}, Direction::Up},
      {},
-     TileObject::headingRight,
+     TileObject::Heading::Right,
      {{Kind::Passed, 1, 0, 11}, {Kind::Arrived, 1, 2, 15}, {Kind::Arrived, 1, 2, 22}},
      23},
     {"DestinationAddedMidFlight",
@@ -98,7 +98,7 @@ const std::vector<MotionCase> kMotionCases = {
      {{2, 0}},
      {},
      std::pair{5, Cell{2, 2}},
-     TileObject::headingRight,
+     TileObject::Heading::Right,
      {{Kind::Passed, 2, 0, 15}, {Kind::Arrived, 2, 2, 22}, {Kind::Arrived, 2, 2, 29}},
      30},
     {"OwnCellBouncesUpAndLands",
@@ -106,7 +106,7 @@ const std::vector<MotionCase> kMotionCases = {
      {{1, 0}},
      {},
      {},
-     TileObject::headingDown,
+     TileObject::Heading::Down,
      {{Kind::Arrived, 1, 0, 5}, {Kind::Arrived, 1, 0, 12}},
      13},
     {"OneCellRight",
@@ -114,7 +114,7 @@ const std::vector<MotionCase> kMotionCases = {
      {{1, 1}},
      {},
      {},
-     TileObject::headingRight,
+     TileObject::Heading::Right,
      {{Kind::Arrived, 1, 1, 10}, {Kind::Arrived, 1, 1, 17}},
      18},
 };
@@ -173,15 +173,15 @@ TEST_F(Motion, AddingADestinationRestartsFromRestAndHeadsForTheNewestCell) {
     auto piece = board.put(2, 1);
     board.send(piece, 1, 1);
     EXPECT_TRUE(piece->isTravelling());
-    EXPECT_EQ(piece->forecastDirection(), TileObject::headingDown);
+    EXPECT_EQ(piece->forecastDirection(), TileObject::Heading::Down);
     board.send(piece, 2, 0);
-    EXPECT_EQ(piece->forecastDirection(), TileObject::headingLeft);
+    EXPECT_EQ(piece->forecastDirection(), TileObject::Heading::Left);
     board.send(piece, 1, 0);  // as far left as down: a tie is vertical
-    EXPECT_EQ(piece->forecastDirection(), TileObject::headingDown);
+    EXPECT_EQ(piece->forecastDirection(), TileObject::Heading::Down);
     board.send(piece, 3, 1);
-    EXPECT_EQ(piece->forecastDirection(), TileObject::headingUp);
+    EXPECT_EQ(piece->forecastDirection(), TileObject::Heading::Up);
     board.send(piece, 2, 2);
-    EXPECT_EQ(piece->forecastDirection(), TileObject::headingRight);
+    EXPECT_EQ(piece->forecastDirection(), TileObject::Heading::Right);
     // The queue keeps its order; the first cell stays the target.
     ASSERT_EQ(piece->getDestinationTiles().size(), 5u);
     EXPECT_EQ(piece->getDestinationTiles().front().lock(), board.at(1, 1));
@@ -190,17 +190,17 @@ TEST_F(Motion, AddingADestinationRestartsFromRestAndHeadsForTheNewestCell) {
 TEST_F(Motion, StartBounceMovesEightPixelsPerFrameForTwoFramesThenTravels) {
     struct Bounce {
         Cell target;
-        int heading;
+        TileObject::Heading heading;
         double dx;  // per bounce frame
         double dy;
     };
     // Vertical headings push against the motion; horizontal ones along it.
-    const Bounce bounces[] = {{{1, 1}, TileObject::headingDown, 0, -kBounceStep},
-                              {{3, 1}, TileObject::headingUp, 0, kBounceStep},
-                              {{2, 0}, TileObject::headingLeft, -kBounceStep, 0},
-                              {{2, 2}, TileObject::headingRight, kBounceStep, 0}};
+    const Bounce bounces[] = {{{1, 1}, TileObject::Heading::Down, 0, -kBounceStep},
+                              {{3, 1}, TileObject::Heading::Up, 0, kBounceStep},
+                              {{2, 0}, TileObject::Heading::Left, -kBounceStep, 0},
+                              {{2, 2}, TileObject::Heading::Right, kBounceStep, 0}};
     for (const Bounce& bounce : bounces) {
-        SCOPED_TRACE(bounce.heading);
+        SCOPED_TRACE(static_cast<int>(bounce.heading));
         auto piece = board.put(2, 1);
         double x0 = piece->x();
         double y0 = piece->y();
@@ -643,7 +643,7 @@ TEST(MotionLifetime, APieceOutsideSharedOwnershipMovesButJoinsNoLayerAndTakesNoH
     EXPECT_LT(frames, 100);
     EXPECT_EQ(piece.y(), board.at(1, 0)->y());
     EXPECT_FALSE(piece.hasParent());
-    piece.startHinting(-1);
+    piece.startHinting(std::nullopt);
     EXPECT_EQ(piece.hintTween(), nullptr);
 }
 

@@ -5,10 +5,11 @@
 #include <optional>
 #include <vector>
 
-#include "support/LogCapture.h"
 #include "ScriptedNetworkChanges.h"
 #include "player/NetStatusEvent.h"
+#include "support/LogCapture.h"
 #include "support/LoopbackPeer.h"
+#include "support/PeerClientOptions.h"
 #include "support/PumpUntil.h"
 
 namespace bm::test {
@@ -18,18 +19,12 @@ using namespace std::chrono_literals;
 
 constexpr auto patience = 10s;
 
-rt::HttpClientOptions quick() {
-    rt::HttpClientOptions options;
-    options.connectTimeout = 1s;
-    options.totalTimeout = 1s;
-    return options;
-}
-
 // A monitor of the peer's probe path, its notices on demand, and every status it dispatched.
 class NetStatusMonitorTest : public ::testing::Test {
   protected:
     std::unique_ptr<NetStatusMonitor> makeMonitor(std::string url) {
-        auto monitor = std::make_unique<NetStatusMonitor>(changes.notifier(), std::move(url), quick());
+        auto monitor =
+            std::make_unique<NetStatusMonitor>(changes.notifier(), std::move(url), peerClientOptions(1s));
         monitor->addEventListener(NetStatusEvent::NETWORK_STATUS_CHANGED, [this](rt::Event& event) {
             auto* status = event.as<NetStatusEvent>();
             ASSERT_NE(status, nullptr);

@@ -17,6 +17,7 @@
 #include "runtime/app/TimerQueue.h"
 #include "shell/Helper.h"
 #include "support/LoopbackPeer.h"
+#include "support/PeerClientOptions.h"
 #include "support/PumpUntil.h"
 
 namespace bm::test {
@@ -27,10 +28,7 @@ class PlayerTest : public DatabaseTest {
     void SetUp() override {
         DatabaseTest::SetUp();
         rt::Clock::install(clock);
-        rt::HttpClientOptions options;
-        options.connectTimeout = std::chrono::milliseconds(1500);
-        options.totalTimeout = std::chrono::milliseconds(1500);
-        Helper::resetForTests(options);
+        Helper::resetForTests(peerClientOptions(std::chrono::milliseconds(1500)));
         WebServiceClient::setBaseUrlForTests(peer.url("/"));
     }
 

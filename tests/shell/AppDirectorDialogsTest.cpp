@@ -236,6 +236,8 @@ TEST_F(DialogModel, TheFriendPickerFillsByTheFriendsInTheGame) {
 struct CoverCase {
     const char* name;
     Where where;
+    // Both may assert: the test runs them under ASSERT_NO_FATAL_FAILURE, as an ASSERT in a lambda
+    // returns from the lambda only.
     Open open;  // leaves the dialog to tap past in front, with a cover
     std::function<void()> expect;
 };
@@ -329,13 +331,13 @@ TEST_F(DialogModel, ATapOnTheCoverClosesTheDialogInFrontAsItsOwnCloseDoes) {
         SCOPED_TRACE(c.name);
         reset();
         go(c.where);
-        c.open(d());
+        ASSERT_NO_FATAL_FAILURE(c.open(d()));
         wait(0.3);
         ASSERT_NE(d().currentDialog(), nullptr);
         ASSERT_NE(d().baseSceneCover(), nullptr);
         tapCover();
         wait(0.3);
-        c.expect();
+        ASSERT_NO_FATAL_FAILURE(c.expect());
     }
 }
 

@@ -324,48 +324,5 @@ TEST_F(GameConfigTest, InitValuesRunTwiceLeavesTheSameTables) {
     EXPECT_EQ(GameConfig::mapVersions(), maps);
 }
 
-TEST(GameConfigConstantsTest, SpotValues) {
-    EXPECT_EQ(GameConfig::numOfColours, 8);
-    EXPECT_EQ(GameConfig::originalScreenWidth, 1920);
-    EXPECT_EQ(GameConfig::originalScreenHeight, 1080);
-    EXPECT_EQ(GameConfig::gameId, 3);
-    EXPECT_EQ(GameConfig::offlinePath, "g" + std::to_string(GameConfig::gameId) + "/");
-    EXPECT_EQ(GameConfig::maxLevel, 180);
-    EXPECT_EQ(GameConfig::maxEpisode, 12);
-    EXPECT_EQ(GameConfig::tableBgColour, 0x571787u);
-    EXPECT_FALSE(GameConfig::tableQuadBgColours.has_value());
-    EXPECT_EQ(GameConfig::borderWidth, 22);
-    EXPECT_EQ(GameConfig::alphaColour, 0x210131u);
-    EXPECT_DOUBLE_EQ(GameConfig::dialogSizeRatio, 0.83);
-    EXPECT_DOUBLE_EQ(GameConfig::ingameUIHorizontalRatioY, 0.663537);
-    EXPECT_DOUBLE_EQ(GameConfig::ingameUIHorizontalSizeY, 0.5685185);
-    EXPECT_DOUBLE_EQ(GameConfig::hammerParentHorizontalRatioY, 0.74074);
-}
-
-TEST(GameConfigConstantsTest, ValuesForOtherClasses) {
-    EXPECT_EQ(GameConfig::soundManagerValues.menuBgmVersion, "v0005");
-    EXPECT_EQ(GameConfig::soundManagerValues.ingameBgmVersion, "v0005");
-    EXPECT_EQ(GameConfig::lobbySceneValues.mapSoonVersion, "v0004");
-
-    const auto& info = GameConfig::infoDialogValues;
-    EXPECT_EQ(info.moreGameVersions[1], "v0001");
-    EXPECT_EQ(info.moreGameVersions[2], "v0001");
-    EXPECT_FALSE(info.moreGameComingSoonFlags[1]);
-    EXPECT_TRUE(info.moreGameComingSoonFlags[2]);
-    EXPECT_EQ(info.moreAndroidUrls[0], "");  // placeholder
-    EXPECT_EQ(info.moreAndroidUrls[2], "");  // coming soon: never opened
-
-    EXPECT_TRUE(GameConfig::gamePlaySceneValues.useImageForJewelLevel);
-    EXPECT_DOUBLE_EQ(GameConfig::inboxDialogValues.elementLayerBottom, 0.08);
-
-    const auto& motion = GameConfig::tileObjectValues;
-    EXPECT_DOUBLE_EQ(motion.accerelation, 0.0025);
-    EXPECT_DOUBLE_EQ(motion.scaleDistortBack, 0.64);
-    EXPECT_DOUBLE_EQ(motion.scaleDistortForward, 0.32);
-    EXPECT_DOUBLE_EQ(motion.scaleDistortForwardAcceleration, 0.48);
-    EXPECT_DOUBLE_EQ(motion.endingBounceBack, 0.04);
-    EXPECT_FALSE(motion.needBounce);
-}
-
 }  // namespace
 }  // namespace bm

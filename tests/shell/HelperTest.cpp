@@ -3,6 +3,7 @@
 #include "runtime/app/ManualClock.h"
 #include "runtime/app/TimerQueue.h"
 #include "support/LoopbackPeer.h"
+#include "support/PeerClientOptions.h"
 #include "support/PumpUntil.h"
 
 #include <gtest/gtest.h>
@@ -93,11 +94,7 @@ TEST_F(HelperTimers, StopCancelsAndFiredOrStoppedTimersLeaveTheList) {
 
 class HelperWeb : public ::testing::Test {
   protected:
-    void SetUp() override {
-        rt::HttpClientOptions options;
-        options.totalTimeout = 300ms;
-        Helper::resetForTests(options);
-    }
+    void SetUp() override { Helper::resetForTests(test::peerClientOptions(300ms)); }
     void TearDown() override { Helper::resetForTests(); }
 
     test::LoopbackPeer _peer;

@@ -15,6 +15,7 @@
 #include "support/HeadlessApp.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackPeer.h"
+#include "support/PeerClientOptions.h"
 #include "support/TestCertificate.h"
 
 namespace bm::test {
@@ -42,8 +43,7 @@ class WebImageTest : public ::testing::Test {
     void SetUp() override {
         rt::Random::shared().script({0.1234567});
         rt::AssetManagerOptions options;
-        options.http.caFile = certificate.certificatePath();
-        options.http.totalTimeout = 3s;
+        options.http = test::peerClientOptions(3s, certificate.certificatePath());
         WebImage::initializeWebImageSystem(options);
         placeholder = solid(20, 20);
         WebImage::setPlaceholderLookup([this](const std::string& atlas, const std::string& name) {

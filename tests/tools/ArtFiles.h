@@ -40,7 +40,4 @@ struct Fnt {
 };
 Fnt readFnt(const std::string& path);
 
-// UTF-8 to code points.
-std::u32string codePoints(const std::string& utf8);
-
 }  // namespace arttest

@@ -1,5 +1,7 @@
 #include "tools/art/Draw.h"
 
+#include "runtime/display/Utf8.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -246,20 +248,6 @@ FtLibrary& library() {
     return lib;
 }
 
-std::u32string decodeUtf8(const std::string& s) {
-    std::u32string out;
-    for (size_t i = 0; i < s.size();) {
-        auto c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 1; k < len && i + k < s.size(); ++k)
-            cp = (cp << 6) | (s[i + k] & 0x3F);
-        out.push_back(cp);
-        i += len;
-    }
-    return out;
-}
-
 struct OutlineSink {
     cairo_t* cr;
     double scale, ox, oy;
@@ -310,7 +298,7 @@ double textWidth(const std::string& utf8, const std::string& fontFile, double si
     FT_Face face = library().face(fontFile);
     double scale = size / face->units_per_EM;
     double w = 0;
-    for (char32_t cp : decodeUtf8(utf8)) {
+    for (char32_t cp : rt::decodeUtf8(utf8)) {
         if (FT_Load_Char(face, cp, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0) continue;
         w += face->glyph->metrics.horiAdvance * scale;
     }
@@ -323,7 +311,7 @@ void textPath(cairo_t* cr, const std::string& utf8, const std::string& fontFile,
     double scale = size / face->units_per_EM;
     double pen = x - align * textWidth(utf8, fontFile, size);
     FT_Outline_Funcs funcs = {moveTo, lineTo, conicTo, cubicTo, 0, 0};
-    for (char32_t cp : decodeUtf8(utf8)) {
+    for (char32_t cp : rt::decodeUtf8(utf8)) {
         if (FT_Load_Char(face, cp, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0) continue;
         OutlineSink sink{cr, scale, pen, baseline};
         cairo_new_sub_path(cr);

@@ -5,6 +5,7 @@
 #include "AssetTestFixture.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackPeer.h"
+#include "support/PeerClientOptions.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class WebPictureTest : public bm::test::AssetTestFixture {
   protected:
     rt::AssetManagerOptions webOptions() const {
         auto o = options();
-        o.http.totalTimeout = std::chrono::seconds(5);
+        o.http = bm::test::peerClientOptions(std::chrono::seconds(5));
         return o;
     }
 

@@ -35,6 +35,23 @@ void AudioTestFixture::TearDown() {
     std::filesystem::remove_all(dir, ignored);
 }
 
+namespace {
+
+const char* nameOf(Change change) {
+    const char* names[] = {"Stop", "PlayOtherTrack", "PlaySameTrackAgain"};
+    return names[static_cast<int>(change)];
+}
+
+}  // namespace
+
+void PrintTo(Change change, std::ostream* out) {
+    *out << nameOf(change);
+}
+
+std::string changeName(const ::testing::TestParamInfo<Change>& info) {
+    return nameOf(info.param);
+}
+
 std::filesystem::path AudioTestFixture::writeTone(const std::string& fileName,
                                                   std::chrono::milliseconds duration) const {
     auto path = dir / fileName;

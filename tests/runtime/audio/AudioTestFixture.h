@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <ostream>
@@ -29,5 +30,13 @@ class AudioTestFixture : public ::testing::Test {
 
     std::filesystem::path dir;
 };
+
+// What happens to the playing track while its end is on its way to the main thread: the tests of both
+// outputs run each case.
+enum class Change { Stop, PlayOtherTrack, PlaySameTrackAgain };
+inline constexpr std::array<Change, 3> allChanges{Change::Stop, Change::PlayOtherTrack,
+                                                  Change::PlaySameTrackAgain};
+void PrintTo(Change change, std::ostream* out);
+std::string changeName(const ::testing::TestParamInfo<Change>& info);
 
 }  // namespace bm::test

@@ -28,6 +28,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Kind = rt::AudioEvent::Kind;
+using bm::test::Change;
 using bm::test::pumpFor;
 using bm::test::pumpUntil;
 using rt::MusicChannel;
@@ -194,24 +195,10 @@ TEST_F(DeviceOutputTest, TheApplicationOpensTheEngineAndClosesIt) {
 
 // The mixer has finished a track and posted its end; before the main thread drains it, the track is stopped
 // or another one starts. The posted end must reach no one.
-enum class Change { Stop, PlayOtherTrack, PlaySameTrackAgain };
-
 class DeviceStaleEndTest : public DeviceOutputTest, public ::testing::WithParamInterface<Change> {};
 
-const char* nameOf(Change change) {
-    const char* names[] = {"Stop", "PlayOtherTrack", "PlaySameTrackAgain"};
-    return names[static_cast<int>(change)];
-}
-void PrintTo(Change change, std::ostream* out) {
-    *out << nameOf(change);
-}
-std::string changeName(const ::testing::TestParamInfo<Change>& info) {
-    return nameOf(info.param);
-}
-
-INSTANTIATE_TEST_SUITE_P(Changes, DeviceStaleEndTest,
-                         ::testing::Values(Change::Stop, Change::PlayOtherTrack, Change::PlaySameTrackAgain),
-                         changeName);
+INSTANTIATE_TEST_SUITE_P(Changes, DeviceStaleEndTest, ::testing::ValuesIn(bm::test::allChanges),
+                         bm::test::changeName);
 
 TEST_P(DeviceStaleEndTest, NeverReachesAnyHandler) {
     auto shortTrack = track("short.mp3", 150ms);

@@ -20,6 +20,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using bm::test::Change;
 using rt::AudioEvent;
 using Kind = rt::AudioEvent::Kind;
 using rt::MusicChannel;
@@ -201,24 +202,10 @@ TEST_F(SilentOutputTest, ReplacedChannelLeavesTheNewTrackAlone) {
 }
 
 // An end already on its way when the track is stopped or replaced belongs to the old channel only.
-enum class Change { Stop, PlayOtherTrack, PlaySameTrackAgain };
-
 class StaleEndTest : public SilentOutputTest, public ::testing::WithParamInterface<Change> {};
 
-const char* nameOf(Change change) {
-    const char* names[] = {"Stop", "PlayOtherTrack", "PlaySameTrackAgain"};
-    return names[static_cast<int>(change)];
-}
-void PrintTo(Change change, std::ostream* out) {
-    *out << nameOf(change);
-}
-std::string changeName(const ::testing::TestParamInfo<Change>& info) {
-    return nameOf(info.param);
-}
-
-INSTANTIATE_TEST_SUITE_P(Changes, StaleEndTest,
-                         ::testing::Values(Change::Stop, Change::PlayOtherTrack, Change::PlaySameTrackAgain),
-                         changeName);
+INSTANTIATE_TEST_SUITE_P(Changes, StaleEndTest, ::testing::ValuesIn(bm::test::allChanges),
+                         bm::test::changeName);
 
 TEST_P(StaleEndTest, NeverReachesAnyHandler) {
     auto old = menu->play(1);

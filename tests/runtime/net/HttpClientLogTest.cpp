@@ -2,6 +2,7 @@
 #include "support/HttpOutcomeRecorder.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackPeer.h"
+#include "support/PeerClientOptions.h"
 #include "support/PumpUntil.h"
 #include "support/TestCertificate.h"
 
@@ -28,10 +29,7 @@ TEST(HttpClientLog, NamesEndpointAndOutcomeButNoTokenFieldValueOrBody) {
 
     bm::test::LogCapture log;
     {
-        rt::HttpClientOptions options;
-        options.caFile = certificate.certificatePath();
-        options.totalTimeout = 300ms;
-        rt::HttpClient client(options, queue);
+        rt::HttpClient client(bm::test::peerClientOptions(300ms, certificate.certificatePath()), queue);
         rt::HttpHeaders auth{{"Authorization", "Bearer tok-AUTH-7731"}};
         client.post(peer.url("/login_facebook"), {{"at", "field-VALUE-9910"}, {"gid", 3}}, {}, {}, auth);
         client.post(peer.url("/buy_moves_with_gold"), {{"sc", "session-SC-4410"}});

@@ -3,6 +3,7 @@
 #include "support/HttpOutcomeRecorder.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackPeer.h"
+#include "support/PeerClientOptions.h"
 #include "support/PumpUntil.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 using bm::test::HttpOutcomeRecorder;
 using bm::test::LoopbackPeer;
+using bm::test::peerClientOptions;
 using bm::test::PeerReply;
 using bm::test::pumpFor;
 using bm::test::pumpUntil;
@@ -24,8 +26,7 @@ using rt::HttpFailureKind;
 constexpr auto patience = 10s;
 
 rt::HttpClientOptions smallOptions() {
-    rt::HttpClientOptions options;
-    options.totalTimeout = 5s;
+    auto options = peerClientOptions(5s);
     options.maxRedirects = 3;
     options.maxBodyBytes = 1024;
     return options;
@@ -229,9 +230,7 @@ TEST_F(HttpClientTest, RefusedConnectionFails) {
 // --- Time-outs
 
 TEST_F(HttpClientTest, PeerThatNeverAnswersFailsAtTheTimeOut) {
-    rt::HttpClientOptions options;
-    options.totalTimeout = 300ms;
-    rt::HttpClient impatient(options, queue);
+    rt::HttpClient impatient(peerClientOptions(300ms), queue);
     peer.on("GET", "/never", PeerReply::never());
     peer.on("POST", "/never", PeerReply::never());
     HttpOutcomeRecorder viaGet;
@@ -261,9 +260,7 @@ TEST_F(HttpClientTest, PeerThatStopsByItselfDropsAHeldRequest) {
 }
 
 TEST_F(HttpClientTest, SlowReplyWithinTheTimeOutCompletes) {
-    rt::HttpClientOptions options;
-    options.totalTimeout = 2s;
-    rt::HttpClient client2(options, queue);
+    rt::HttpClient client2(peerClientOptions(2s), queue);
     peer.on("GET", "/slow", PeerReply::respond(200, "late but fine").after(300ms));
     HttpOutcomeRecorder result;
     client2.get(peer.url("/slow"), result.onComplete(), result.onFailure());

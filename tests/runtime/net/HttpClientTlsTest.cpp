@@ -1,6 +1,7 @@
 #include "runtime/net/HttpClient.h"
 #include "support/HttpOutcomeRecorder.h"
 #include "support/LoopbackPeer.h"
+#include "support/PeerClientOptions.h"
 #include "support/PumpUntil.h"
 #include "support/TestCertificate.h"
 
@@ -11,6 +12,7 @@ namespace {
 using namespace std::chrono_literals;
 using bm::test::HttpOutcomeRecorder;
 using bm::test::LoopbackPeer;
+using bm::test::peerClientOptions;
 using bm::test::PeerReply;
 using bm::test::pumpUntil;
 using bm::test::TestCertificate;
@@ -19,10 +21,7 @@ using rt::HttpFailureKind;
 constexpr auto patience = 10s;
 
 rt::HttpClientOptions trusting(const std::string& caFile) {
-    rt::HttpClientOptions options;
-    options.totalTimeout = 5s;
-    options.caFile = caFile;
-    return options;
+    return peerClientOptions(5s, caFile);
 }
 
 HttpOutcomeRecorder fetch(rt::HttpClient& client, rt::CompletionQueue& queue, const std::string& url) {
@@ -126,9 +125,7 @@ TEST_F(HttpClientTlsTest, BrokenRepliesOverTlsFail) {
 
 TEST_F(HttpClientTlsTest, NeverAnsweringTlsPeerFailsAtTheTimeOut) {
     peer.on("GET", "/never", PeerReply::never());
-    auto options = trusting(certificate.certificatePath());
-    options.totalTimeout = 300ms;
-    rt::HttpClient client(options, queue);
+    rt::HttpClient client(peerClientOptions(300ms, certificate.certificatePath()), queue);
     auto result = fetch(client, queue, peer.url("/never"));
     ASSERT_TRUE(result.failure());
     EXPECT_EQ(result.failure()->kind, HttpFailureKind::Timeout) << result.failure()->message;

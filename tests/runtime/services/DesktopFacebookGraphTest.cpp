@@ -2,6 +2,7 @@
 #include "runtime/services/DesktopFacebook.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackPeer.h"
+#include "support/PeerClientOptions.h"
 #include "support/PumpUntil.h"
 #include "support/TestCertificate.h"
 
@@ -28,7 +29,7 @@ const char* const token = "EAAB-secret-token";
 rt::DesktopFacebookOptions aimedAt(std::string graphBaseUrl, bool loggedIn = true) {
     rt::DesktopFacebookOptions options;
     options.graphBaseUrl = std::move(graphBaseUrl);
-    options.http.totalTimeout = 5s;
+    options.http = bm::test::peerClientOptions(5s);
     if (loggedIn) options.cachedSession = rt::FacebookSession{token, "100004567"};
     return options;
 }

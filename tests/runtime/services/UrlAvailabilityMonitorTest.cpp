@@ -1,6 +1,7 @@
 #include "Recorder.h"
 #include "runtime/services/UrlAvailabilityMonitor.h"
 #include "support/LoopbackPeer.h"
+#include "support/PeerClientOptions.h"
 #include "support/PumpUntil.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +20,6 @@ using rt::UrlAvailabilityMonitor;
 
 constexpr auto patience = 10s;
 
-rt::HttpClientOptions quick() {
-    rt::HttpClientOptions options;
-    options.connectTimeout = 1s;
-    options.totalTimeout = 1s;
-    return options;
-}
-
 class UrlAvailabilityMonitorTest : public ::testing::Test {
   protected:
     // The outcome of one check of the address.
@@ -43,7 +37,7 @@ class UrlAvailabilityMonitorTest : public ::testing::Test {
 
     rt::CompletionQueue queue;
     LoopbackPeer peer;
-    rt::HttpClient client{quick(), queue};
+    rt::HttpClient client{bm::test::peerClientOptions(1s), queue};
 };
 
 TEST_F(UrlAvailabilityMonitorTest, AvailableExactlyWhenTheAddressAnswersWith2xx) {

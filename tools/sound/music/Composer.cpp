@@ -1,5 +1,7 @@
 #include "tools/sound/music/Composer.h"
 
+#include "tools/sound/Words.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -9,21 +11,6 @@
 namespace sound {
 
 namespace {
-
-std::vector<std::string_view> split(std::string_view text) {
-    std::vector<std::string_view> out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && text[i] == ' ')
-            ++i;
-        std::size_t j = i;
-        while (j < text.size() && text[j] != ' ')
-            ++j;
-        if (j > i) out.push_back(text.substr(i, j - i));
-        i = j;
-    }
-    return out;
-}
 
 // Pitch class of a leading note letter with its accidental; returns the characters used.
 std::optional<std::pair<int, std::size_t>> pitchClass(std::string_view name) {
@@ -116,7 +103,7 @@ std::optional<std::vector<double>> chordTones(std::string_view name) {
 
 std::vector<double> barLengths(std::string_view melody) {
     std::vector<double> bars{0.0};
-    for (std::string_view token : split(melody)) {
+    for (std::string_view token : splitWords(melody)) {
         if (token == "|") {
             bars.push_back(0.0);
             continue;
@@ -132,7 +119,7 @@ void Composer::melody(std::string_view text, int bar, Instrument instrument, dou
         if (!(std::fabs(length - 4.0) < 1e-9))
             throw std::invalid_argument("melody bar is not four beats: " + std::string(text));
     double beat = bar * 4.0;
-    for (std::string_view token : split(text)) {
+    for (std::string_view token : splitWords(text)) {
         if (token == "|") continue;
         const Token t = parseToken(token);
         if (t.pitch) score.notes.push_back({beat, t.beats, *t.pitch + transpose, velocity, instrument});

@@ -1,5 +1,6 @@
 #include "tools/sound/voice/FormantVoice.h"
 
+#include "tools/sound/Words.h"
 #include "tools/sound/synth/Audio.h"
 #include "tools/sound/synth/Biquad.h"
 #include "tools/sound/synth/Resonator.h"
@@ -81,21 +82,6 @@ const Phoneme* find(std::string_view name) {
     return nullptr;
 }
 
-std::vector<std::string_view> tokens(std::string_view text) {
-    std::vector<std::string_view> out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && text[i] == ' ')
-            ++i;
-        std::size_t j = i;
-        while (j < text.size() && text[j] != ' ')
-            ++j;
-        if (j > i) out.push_back(text.substr(i, j - i));
-        i = j;
-    }
-    return out;
-}
-
 Target vowelTarget(const std::array<double, 3>& f, double voicing, double seconds) {
     Target t;
     t.formant = f;
@@ -119,7 +105,7 @@ void add(Plan& plan, Target t, double pitch) {
 
 std::optional<Plan> plan(std::string_view text) {
     Plan out;
-    const auto list = tokens(text);
+    const auto list = splitWords(text);
     for (std::size_t k = 0; k < list.size(); ++k) {
         std::string_view name = list[k];
         const bool stressed = !name.empty() && name.back() == '\'';
@@ -239,7 +225,7 @@ double glottalFlow(double phase) {
 }  // namespace
 
 bool FormantVoice::knows(std::string_view text) {
-    return plan(text).has_value() && !tokens(text).empty();
+    return plan(text).has_value() && !splitWords(text).empty();
 }
 
 std::vector<float> FormantVoice::speak(std::string_view text, double pitch, Rng& rng) {
