@@ -18,11 +18,11 @@
 #include "board/TileMagitek.h"
 #include "board/TileShell.h"
 #include "board/Ward.h"
-#include "shell/Helper.h"
 #include "runtime/app/Random.h"
 #include "runtime/core/Log.h"
 #include "shell/AppDirector.h"
 #include "shell/GameConfig.h"
+#include "shell/Helper.h"
 #include "shell/SH.h"
 
 namespace bm {
@@ -428,7 +428,8 @@ void Tile::updateCrystalTile() {
 
 void Tile::clearWaterTile() {
     if (!_waterTile) return;
-    if (auto clip = std::dynamic_pointer_cast<AnimationWithSound>(_waterTile)) SH::stopAndRemoveFromClock(clip);
+    if (auto clip = std::dynamic_pointer_cast<AnimationWithSound>(_waterTile))
+        SH::stopAndRemoveFromClock(clip);
     auto old = std::move(_waterTile);
     _waterTile.reset();
     old->removeFromParent(true);

@@ -16,7 +16,8 @@ Ward::Ward(int type) : _wardType(type) {
     if (_body) addChild(_body);
     // The emblem is optional art: a type without one shows the ward alone.
     const std::string emblem = "ward-component-" + std::to_string(type);
-    if (auto texture = BoardArt::texture("tiles", emblem)) {
+    auto atlas = BoardArt::atlas("tiles");
+    if (auto texture = atlas && atlas->hasTexture(emblem) ? atlas->getTexture(emblem) : nullptr) {
         _wardComponent = std::make_shared<rt::Image>(std::move(texture));
         _wardComponent->alignPivot();
         _wardComponent->setScaleX(componentScale);
@@ -31,7 +32,8 @@ void Ward::playWardWorkingAnimation() {
     if (_body) _body->setVisible(false);
     ++_workingAnimationCount;
     auto animation = SH::newAnimation(BoardArt::atlas("tiles"), "ward-working-");
-    if (_workingAnimationCount <= soundingAnimations) animation->setSoundAtFrame("ward-working", workingSoundFrame);
+    if (_workingAnimationCount <= soundingAnimations)
+        animation->setSoundAtFrame("ward-working", workingSoundFrame);
     std::weak_ptr<Ward> weak = std::static_pointer_cast<Ward>(shared_from_this());
     animation->addEventListener(rt::MovieClip::COMPLETE, [weak](rt::Event&) {
         auto self = weak.lock();
