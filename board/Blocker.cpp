@@ -38,7 +38,7 @@ void Blocker::playAppear(const std::string& prefix, const std::string& sound) {
     hideBody();
     auto animation = SH::newAnimation(BoardArt::atlas(_atlas), prefix);
     if (!sound.empty()) animation->setSoundAtFrame(sound, appearSoundFrame);
-    std::weak_ptr<Blocker> weak = std::static_pointer_cast<Blocker>(shared_from_this());
+    std::weak_ptr<Blocker> weak = std::static_pointer_cast<Blocker>(weak_from_this().lock());
     animation->addEventListener(rt::MovieClip::COMPLETE, [weak](rt::Event&) {
         auto self = weak.lock();
         if (!self || self->isDisposed()) return;

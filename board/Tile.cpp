@@ -468,7 +468,7 @@ void Tile::beHalfFlooded() {
 void Tile::animateWaterUp() {
     if (_warp) return;
     auto clip = newWaterAnimation("water-up-", false);
-    std::weak_ptr<Tile> weak = std::static_pointer_cast<Tile>(shared_from_this());
+    std::weak_ptr<Tile> weak = std::static_pointer_cast<Tile>(weak_from_this().lock());
     std::weak_ptr<AnimationWithSound> weakClip = clip;
     clip->addEventListener(rt::MovieClip::COMPLETE, [weak, weakClip](rt::Event&) {
         auto self = weak.lock();
@@ -508,7 +508,7 @@ void Tile::litAuraNeedAnimation(bool animate) {
     if (!animate || !_gotAuraCallback) return;
     // A copy: the callback may replace itself.
     auto callback = _gotAuraCallback;
-    callback(std::static_pointer_cast<Tile>(shared_from_this()));
+    callback(std::static_pointer_cast<Tile>(weak_from_this().lock()));
 }
 
 void Tile::beFinishLine() {

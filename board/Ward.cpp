@@ -34,7 +34,7 @@ void Ward::playWardWorkingAnimation() {
     auto animation = SH::newAnimation(BoardArt::atlas("tiles"), "ward-working-");
     if (_workingAnimationCount <= soundingAnimations)
         animation->setSoundAtFrame("ward-working", workingSoundFrame);
-    std::weak_ptr<Ward> weak = std::static_pointer_cast<Ward>(shared_from_this());
+    std::weak_ptr<Ward> weak = std::static_pointer_cast<Ward>(weak_from_this().lock());
     animation->addEventListener(rt::MovieClip::COMPLETE, [weak](rt::Event&) {
         auto self = weak.lock();
         if (!self || self->isDisposed()) return;

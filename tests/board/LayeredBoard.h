@@ -42,6 +42,8 @@ class LayeredBoard : public ::testing::Test {
     }
     void SetUp() override {
         ASSERT_TRUE(loaded);
+        // Every test reads the generated art; without it they would only fail one by one.
+        ASSERT_NE(art("tiles", "tile-lock-1"), nullptr) << "the generated art is missing";
         SoundManager::resetSharedInstanceForTests();
         SoundManager::initSharedInstance([this](std::string_view name) {
             played.emplace_back(name);
