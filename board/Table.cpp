@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "board/Aura.h"
 #include "board/Tile.h"
 #include "board/TileObject.h"
+#include "board/TileTreasureBox.h"
 #include "runtime/core/Log.h"
 #include "runtime/display/Quad.h"
 
@@ -19,6 +21,8 @@ constexpr int kFocusSpan = 9;
 Table::Table(std::shared_ptr<rt::DisplayObjectContainer> nonMaskLayer,
              std::shared_ptr<rt::DisplayObjectContainer> highlightLayer)
     : _nonMaskLayer(std::move(nonMaskLayer)), _highlightLayer(std::move(highlightLayer)) {
+    // An aura animation cut off by the last level must not silence this one's auras.
+    Aura::releaseSfxCount();
     if (!_highlightLayer) {
         rt::log().error("board made without a highlight layer; it uses an empty one");
         _highlightLayer = std::make_shared<rt::Sprite>();
@@ -180,6 +184,15 @@ void Table::destroyedFireAt(const std::shared_ptr<Tile>& tile) const {
 }
 void Table::destroyedLightningAt(const std::shared_ptr<Tile>& tile) const {
     report(_destroyedLightningCallback, tile);
+}
+
+bool Table::areThereAnyTboxesAtTile(const Tile& tile) const {
+    const rt::Point place{static_cast<double>(tile.getColumn()), static_cast<double>(tile.getRow())};
+    return std::any_of(_tboxes.begin(), _tboxes.end(), [&](const std::shared_ptr<TileTreasureBox>& box) {
+        const auto& cells = box->getOccupiedIndices();
+        return std::any_of(cells.begin(), cells.end(),
+                           [&](const rt::Point& cell) { return cell.x == place.x && cell.y == place.y; });
+    });
 }
 
 void Table::onDispose() {

@@ -78,6 +78,10 @@ class Table : public rt::Sprite {
     int currentFocusOrderIndex() const { return _currentFocusOrderIndex; }
     bool lockedByBombTwoColour() const { return _lockedByBombTwoColour; }
 
+    // Treasure boxes not yet freed. The list stays empty until the boxes are placed.
+    const std::vector<std::shared_ptr<TileTreasureBox>>& tboxes() const { return _tboxes; }
+    bool areThereAnyTboxesAtTile(const Tile& tile) const;
+
     // Draws `second` just above `first` in the piece layer.
     void swapZOrderBetweenTileObjects(const TileObject& first, const TileObject& second);
 
@@ -152,6 +156,7 @@ class Table : public rt::Sprite {
     double _focusingSize = 8;
     int _currentFocusOrderIndex = 0;
     std::vector<FocusPoint> _focusOrder;
+    std::vector<std::shared_ptr<TileTreasureBox>> _tboxes;
     bool _lockedByBombTwoColour = false;
     bool _canHaveBlueFire = false;
     bool _auraMode = false;

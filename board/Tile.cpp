@@ -1,13 +1,28 @@
 #include "board/Tile.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <numbers>
 
 #include "board/Table.h"
 #include "board/TileObject.h"
+// Cell layers
+#include "board/Aura.h"
+#include "board/BoardArt.h"
+#include "board/Coal.h"
+#include "board/Fire.h"
+#include "board/Lightning.h"
+#include "board/Ore.h"
+#include "board/TileCrystal.h"
+#include "board/TileLock.h"
+#include "board/TileMagitek.h"
+#include "board/TileShell.h"
+#include "board/Ward.h"
 #include "runtime/app/Random.h"
 #include "runtime/core/Log.h"
 #include "shell/AppDirector.h"
 #include "shell/GameConfig.h"
+#include "shell/Helper.h"
 #include "shell/SH.h"
 
 namespace bm {
@@ -152,8 +167,7 @@ void Tile::removeBackground() {
 }
 
 bool Tile::canBeSelected() const {
-    // The blocker stack comes with the cell layers; until then only warp nodes refuse.
-    return !_warp;
+    return !_warp && _blockers.empty();
 }
 
 std::shared_ptr<TileObject> Tile::getTileObject() const {
@@ -231,6 +245,7 @@ void Tile::updateTileCore() {
 
 void Tile::onDispose() {
     removeBackground();
+    disposeLayers();
     if (_tileObject) _tileObject->dispose();
     rt::Sprite::onDispose();
 }
@@ -249,6 +264,358 @@ void Tile::playGenBombAnimation() {
     effect->setY(y());
     layer->addChild(effect);
     SH::startAnimation(effect, true);
+}
+
+}  // namespace bm
+
+// ---- Cell layers: blockers, crystals, water, aura, lines, ward ----
+
+namespace bm {
+
+namespace {
+
+constexpr double quarterTurn = std::numbers::pi / 2;
+constexpr int strikeSoundFrame = 2;
+constexpr int strikeAppearFrame = 5;
+constexpr double bubbleDelayMs = 500;
+constexpr double bubbleSpread = 0.4;
+constexpr double wardGap = 0.12;
+constexpr double wardScale = 0.74;
+
+double degrees(double value) {
+    return value * std::numbers::pi / 180;
+}
+
+template <typename Kind>
+bool holds(const std::vector<std::shared_ptr<Blocker>>& blockers, bool (*test)(const Kind&)) {
+    return std::any_of(blockers.begin(), blockers.end(), [&](const std::shared_ptr<Blocker>& blocker) {
+        auto* kind = dynamic_cast<const Kind*>(blocker.get());
+        return kind && test(*kind);
+    });
+}
+
+// A line's picture, or an empty stand-in without art: its presence is what makes the line.
+std::shared_ptr<rt::Image> linePicture(const std::string& name) {
+    auto image = BoardArt::centredImage("tiles", name);
+    return image ? image : std::make_shared<rt::Image>(nullptr);
+}
+
+}  // namespace
+
+void Tile::placeAtCentre(rt::DisplayObject& object) const {
+    object.setX(x());
+    object.setY(y());
+}
+
+void Tile::pushBlocker(const std::shared_ptr<Blocker>& blocker) {
+    placeAtCentre(*blocker);
+    if (auto layer = _blockerLayer.lock()) layer->addChild(blocker);
+    _blockers.push_back(blocker);
+}
+
+void Tile::addTileLock() {
+    pushBlocker(std::make_shared<TileLock>());
+}
+
+void Tile::addShell(int level) {
+    pushBlocker(std::make_shared<TileShell>(level));
+}
+
+void Tile::addTileMagitek(int level) {
+    pushBlocker(std::make_shared<TileMagitek>(level));
+    _magiteked = true;
+}
+
+void Tile::addFireWithType(int level, bool animate) {
+    auto fire = std::make_shared<Fire>(level);
+    pushBlocker(fire);
+    if (animate) fire->playAppearAnimation();
+}
+
+void Tile::beOnFire() {
+    if (auto object = std::move(_tileObject)) {
+        _tileObject.reset();
+        object->removeFromParent(true);
+    }
+    addFireWithType(1, true);
+}
+
+void Tile::beOnBlueFire() {
+    for (const auto& blocker : _blockers) {
+        if (auto fire = std::dynamic_pointer_cast<Fire>(blocker)) {
+            fire->increaseLevel();
+            fire->playAppearAnimation();
+        }
+    }
+}
+
+void Tile::addLightning(int level, bool strike) {
+    auto lightning = std::make_shared<Lightning>(level);
+    placeAtCentre(*lightning);
+    auto& random = rt::Random::shared();
+    lightning->setRotation(random.next() * 2 * std::numbers::pi);
+    if (random.next() >= 0.5) lightning->setScaleX(-1);
+    if (auto layer = _blockerLayer.lock()) layer->addChildAt(lightning, 0);
+    _blockers.insert(_blockers.begin(), lightning);
+    if (auto ore = std::dynamic_pointer_cast<Ore>(_tileObject)) ore->beShocked();
+    _highestLightningLevel = std::max(_highestLightningLevel, level);
+    if (strike) playLightningStrikeEffect(lightning);
+}
+
+void Tile::playLightningStrikeEffect(const std::shared_ptr<Lightning>& lightning) {
+    if (!lightning) return;
+    lightning->hideBody();
+    auto bolt = SH::newAnimation(BoardArt::atlas("lightnings"), "lightning-strike-");
+    if (bolt->texture()) bolt->alignPivot(rt::HAlign::Center, rt::VAlign::Bottom);
+    placeAtCentre(*bolt);
+    std::weak_ptr<Lightning> weak = lightning;
+    bolt->addFrameAction(strikeAppearFrame, [weak] {
+        // A hit may have taken the lightning away while the bolt fell.
+        auto target = weak.lock();
+        if (target && !target->isDisposed()) target->playAppearAnimation();
+    });
+    auto& random = rt::Random::shared();
+    bolt->setScaleY((2 - random.next()) * 2);
+    bolt->setRotation(degrees(45 - random.next() * 90));
+    bolt->setSoundAtFrame("lightning-strike", strikeSoundFrame);
+    if (auto layer = _finishLineLayer.lock()) layer->addChild(bolt);
+    SH::startAnimation(bolt, true);
+}
+
+void Tile::increaseLightningLevel() {
+    for (const auto& blocker : _blockers) {
+        if (auto lightning = std::dynamic_pointer_cast<Lightning>(blocker)) {
+            _highestLightningLevel = std::max(_highestLightningLevel, lightning->getLevel() + 1);
+            lightning->increaseLevel();
+            lightning->playAppearAnimation();
+        }
+    }
+}
+
+bool Tile::isOnFire() const {
+    return holds<Fire>(_blockers, [](const Fire&) { return true; });
+}
+
+bool Tile::isOnBlueFire() const {
+    return holds<Fire>(_blockers, [](const Fire& fire) { return fire.getLevel() > 1; });
+}
+
+int Tile::getLightningLevel() const {
+    for (auto it = _blockers.rbegin(); it != _blockers.rend(); ++it) {
+        if (auto* lightning = dynamic_cast<const Lightning*>(it->get())) return lightning->getLevel();
+    }
+    return 0;
+}
+
+bool Tile::containCoal() const {
+    return dynamic_cast<const Coal*>(_tileObject.get()) != nullptr;
+}
+
+void Tile::addCrystalTile(int code) {
+    auto crystal = std::make_shared<TileCrystal>(code == 1 ? 1 : 3);
+    placeAtCentre(*crystal);
+    if (auto layer = _crystalLayer.lock()) layer->addChild(crystal);
+    _crystalBlockers.push_back(crystal);
+}
+
+void Tile::updateCrystalTile() {
+    auto table = getTable();
+    const bool boxUnder = table && table->areThereAnyTboxesAtTile(*this);
+    for (const auto& crystal : _crystalBlockers) {
+        if (crystal->getCrystalType() < 3) crystal->setCrystalType(boxUnder ? 2 : 1);
+    }
+}
+
+void Tile::clearWaterTile() {
+    if (!_waterTile) return;
+    if (auto clip = std::dynamic_pointer_cast<AnimationWithSound>(_waterTile))
+        SH::stopAndRemoveFromClock(clip);
+    auto old = std::move(_waterTile);
+    _waterTile.reset();
+    old->removeFromParent(true);
+}
+
+void Tile::beFullFlooded() {
+    if (_warp) return;
+    clearWaterTile();
+    auto quad = std::make_shared<rt::Quad>(tileWidth + 1, tileHeight + 1, waterColour);
+    quad->alignPivot();
+    placeAtCentre(*quad);
+    if (auto layer = _tileWaterLayer.lock()) layer->addChild(quad);
+    _waterTile = quad;
+}
+
+std::shared_ptr<AnimationWithSound> Tile::newWaterAnimation(const std::string& prefix, bool loop) {
+    clearWaterTile();
+    auto clip = SH::newAnimation(BoardArt::atlas("waters"), prefix, loop);
+    if (clip->texture()) {
+        clip->setWidth(tileWidth + 1);
+        clip->setHeight(tileHeight + 1);
+    }
+    // Every other cell mirrors the surface, which also puts it back to its frames' own width.
+    if ((_row % 2 + _column) % 2 == 1) clip->setScaleX(-1);
+    placeAtCentre(*clip);
+    if (auto layer = _tileWaterLayer.lock()) layer->addChild(clip);
+    _waterTile = clip;
+    return clip;
+}
+
+void Tile::beHalfFlooded() {
+    if (_warp) return;
+    SH::startAnimation(newWaterAnimation("water-loop-", true), false);
+}
+
+void Tile::animateWaterUp() {
+    if (_warp) return;
+    auto clip = newWaterAnimation("water-up-", false);
+    std::weak_ptr<Tile> weak = std::static_pointer_cast<Tile>(weak_from_this().lock());
+    std::weak_ptr<AnimationWithSound> weakClip = clip;
+    clip->addEventListener(rt::MovieClip::COMPLETE, [weak, weakClip](rt::Event&) {
+        auto self = weak.lock();
+        auto rising = weakClip.lock();
+        // Only while the rise is still the cell's picture: another may have replaced it.
+        if (self && !self->isDisposed() && rising && self->_waterTile == rising) self->beHalfFlooded();
+    });
+    SH::startAnimation(clip, true);
+    Helper::delayThenCallback(rt::Random::shared().next() * bubbleDelayMs, [weak](DataTimer&) {
+        auto self = weak.lock();
+        if (self && !self->isDisposed()) self->playBubble();
+    });
+}
+
+void Tile::playBubble() {
+    if (!_waterTile || _warp || isDisposed()) return;
+    auto& random = rt::Random::shared();
+    const int kind = static_cast<int>(random.next() * 3);
+    const double offset = (1 - 2 * random.next()) * tileWidth * bubbleSpread;
+    const double sign = random.next() > 0.5 ? -1 : 1;
+    const double size = 0.75 + 0.25 * random.next();
+    auto bubble = SH::newAnimation(BoardArt::atlas("waters"), "water-bubble-" + std::to_string(kind) + "-");
+    bubble->setX(x() + offset);
+    bubble->setY(y());
+    bubble->setScaleX(sign * size);
+    bubble->setScaleY(size);
+    if (auto layer = _tileBubbleLayer.lock()) layer->addChild(bubble);
+    SH::startAnimation(bubble, true);
+}
+
+void Tile::litAuraNeedAnimation(bool animate) {
+    if (animate && (_warp || hasAnyBlocker())) return;
+    if (_aura) return;
+    const int parity = (_row % 2 + _column) % 2 == 0 ? 1 : 2;
+    _aura = std::make_shared<Aura>(parity, animate);
+    addChild(_aura);
+    if (!animate || !_gotAuraCallback) return;
+    // A copy: the callback may replace itself.
+    auto callback = _gotAuraCallback;
+    callback(std::static_pointer_cast<Tile>(weak_from_this().lock()));
+}
+
+void Tile::beFinishLine() {
+    if (_finishLine) _finishLine->removeFromParent(true);
+    _finishLine = linePicture("finish-line-" + std::to_string(_column % 4));
+    if (_finishLine->texture()) _finishLine->setWidth(tileWidth);
+    _finishLine->setX(x());
+    _finishLine->setY(y() + tileHeight / 2 - _finishLine->height() / 2);
+    if (auto layer = _finishLineLayer.lock()) layer->addChild(_finishLine);
+}
+
+void Tile::beFallingLine() {
+    if (_fallingLine) _fallingLine->removeFromParent(true);
+    _fallingLine = linePicture("falling-line");
+    _fallingLine->setX(x());
+    _fallingLine->setY(y() + tileHeight / 2);
+    if (auto layer = _fallingLineLayer.lock()) layer->addChild(_fallingLine);
+}
+
+void Tile::turnLine(rt::DisplayObject& line, int side) const {
+    if (side == 2) {
+        line.setRotation(quarterTurn);
+        line.setX(line.x() - tileWidth / 2);
+        line.setY(line.y() - tileHeight / 2);
+    } else if (side == 6) {
+        line.setRotation(3 * quarterTurn);
+        line.setX(line.x() + tileWidth / 2);
+        line.setY(line.y() - tileHeight / 2);
+    }
+}
+
+void Tile::setFinishLineDirection(int side) {
+    if (_finishLine) turnLine(*_finishLine, side);
+}
+
+void Tile::setFallingLineDirection(int side) {
+    if (_fallingLine) turnLine(*_fallingLine, side);
+}
+
+void Tile::addWard(int type, int side) {
+    if (_ward) _ward->removeFromParent(true);
+    _ward = std::make_shared<Ward>(type);
+    const double half = _ward->height() / 2;
+    struct Placement {
+        double dx, dy, turns;
+    };
+    // By side 0, 2, 4, 6: offsets in cells and half heights, then the quarter turns.
+    const std::array<Placement, 4> placements{{{0, -1, 0}, {1, 0, 1}, {0, 1, 2}, {-1, 0, 3}}};
+    if (side >= 0 && side <= 6 && side % 2 == 0) {
+        const Placement& place = placements[static_cast<std::size_t>(side / 2)];
+        _ward->setX(x() + place.dx * (wardGap * tileWidth + half));
+        _ward->setY(y() + place.dy * (wardGap * tileHeight + half));
+        _ward->setRotation(place.turns * quarterTurn);
+    } else {
+        rt::log().warn("cell ({}, {}): ward side {} is not 0, 2, 4 or 6; left unplaced", _row, _column, side);
+    }
+    _ward->setScaleX(wardScale);
+    _ward->setScaleY(wardScale);
+    if (auto layer = _wardLayer.lock()) layer->addChild(_ward);
+}
+
+void Tile::updateVisibility(bool shown) {
+    if (_warp) return;
+    auto putBack = [](const std::shared_ptr<rt::DisplayObject>& object,
+                      const std::weak_ptr<rt::DisplayObjectContainer>& layer) {
+        if (!object || object->hasParent()) return;
+        if (auto target = layer.lock()) target->addChild(object);
+    };
+    auto takeOff = [](const std::shared_ptr<rt::DisplayObject>& object) {
+        if (object && object->hasParent()) object->removeFromParent(false);
+    };
+    if (!shown) {
+        takeOff(_tileObject);
+        takeOff(_finishLine);
+        takeOff(_fallingLine);
+        for (const auto& crystal : _crystalBlockers)
+            takeOff(crystal);
+        for (const auto& blocker : _blockers)
+            takeOff(blocker);
+        return;
+    }
+    putBack(_tileObject, _oreLayer);
+    if (_tileObject) _tileObject->setVisible(true);
+    putBack(_finishLine, _finishLineLayer);
+    putBack(_fallingLine, _fallingLineLayer);
+    for (const auto& crystal : _crystalBlockers)
+        putBack(crystal, _crystalLayer);
+    auto blockerLayer = _blockerLayer.lock();
+    for (const auto& blocker : _blockers) {
+        if (blocker->hasParent() || !blockerLayer) continue;
+        // A lightning lies under every blocker of the board, as when it was added.
+        if (std::dynamic_pointer_cast<Lightning>(blocker))
+            blockerLayer->addChildAt(blocker, 0);
+        else
+            blockerLayer->addChild(blocker);
+    }
+}
+
+void Tile::disposeLayers() {
+    for (const auto& blocker : _blockers)
+        blocker->removeFromParent(true);
+    for (const auto& crystal : _crystalBlockers)
+        crystal->removeFromParent(true);
+    clearWaterTile();
+    for (const auto& line : {_finishLine, _fallingLine})
+        if (line) line->removeFromParent(true);
+    if (_ward) _ward->removeFromParent(true);
 }
 
 }  // namespace bm

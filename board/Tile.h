@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "board/Direction.h"
@@ -16,6 +17,13 @@ namespace bm {
 
 class Table;
 class TileObject;
+class AnimationWithSound;
+class Blocker;
+class Fire;
+class Lightning;
+class TileCrystal;
+class Aura;
+class Ward;
 
 // One cell of the board. A display container in the board's cell layer; what it draws goes into the
 // board's shared layers (held weakly: the board owns them and the cell), placed at the cell's centre.
@@ -127,6 +135,72 @@ class Tile : public rt::Sprite {
     // The sparkle of a jewel turning into a bomb, over the cell in the blocker-effect layer.
     void playGenBombAnimation();
 
+    // ---- Cell layers: blockers, crystals, water, aura, lines, ward ----
+
+    // Blockers: centred on the cell in the blocker layer; the stack is bottom first. Lock, shell, magitek
+    // and fire go on top of both; a lightning under everything, at the bottom of the board's layer too.
+    void addTileLock();
+    void addShell(int level);
+    void addTileMagitek(int level);
+    void addFireWithType(int level, bool animate);
+    // Caught from a neighbour: the slot's object goes without any report.
+    void beOnFire();
+    void beOnBlueFire();
+    // Random draws, in order: the turn, the mirror, then (with strike) the strike's scale and tilt.
+    void addLightning(int level, bool strike);
+    void playLightningStrikeEffect(const std::shared_ptr<Lightning>& lightning);
+    void increaseLightningLevel();
+    const std::vector<std::shared_ptr<Blocker>>& blockers() const { return _blockers; }
+
+    bool hasAnyBlocker() const { return !_blockers.empty(); }
+    bool isOnFire() const;
+    bool isOnBlueFire() const;
+    int getLightningLevel() const;
+    bool isOnLightning() const { return getLightningLevel() > 0; }
+    // The highest level since the cell last lost its lightning.
+    int getHighestLightningLevel() const { return _highestLightningLevel; }
+    bool containCoal() const;
+    bool hasAnyCrystalBlockers() const { return !_crystalBlockers.empty(); }
+    bool isFinishLine() const { return _finishLine != nullptr; }
+    bool isFallingLine() const { return _fallingLine != nullptr; }
+    bool hasAura() const { return _aura != nullptr; }
+    bool isFlooded() const { return _watering > 0; }
+
+    // Crystals: code 1 a single crystal, any other a double one.
+    void addCrystalTile(int code);
+    void updateCrystalTile();
+    const std::vector<std::shared_ptr<TileCrystal>>& crystalBlockers() const { return _crystalBlockers; }
+
+    // Water. setWater changes no picture; the three pictures replace one another, nothing on a warp node.
+    void setWater(int value) { _watering = value; }
+    void beFullFlooded();
+    void beHalfFlooded();
+    void animateWaterUp();
+    void playBubble();
+    const std::shared_ptr<rt::DisplayObject>& waterTile() const { return _waterTile; }
+
+    // Lit once for the level. Animated lighting is refused on warp nodes and blocked cells and reports
+    // the cell through the got-aura callback; the still form lights any cell silently.
+    void litAuraNeedAnimation(bool animate);
+    const std::shared_ptr<Aura>& aura() const { return _aura; }
+
+    // Lines. A side of 2 or 6 stands the line along the left or right edge; any other side leaves it.
+    void beFinishLine();
+    void beFallingLine();
+    void setFinishLineDirection(int side);
+    void setFallingLineDirection(int side);
+    const std::shared_ptr<rt::Image>& finishLine() const { return _finishLine; }
+    const std::shared_ptr<rt::Image>& fallingLine() const { return _fallingLine; }
+
+    // The generator's marker, beside the cell on `side` (0, 2, 4 or 6).
+    void addWard(int type, int side);
+    const std::shared_ptr<Ward>& ward() const { return _ward; }
+
+    // The focus window moved: shown puts back what is off the display, hidden takes it off (not disposed).
+    void updateVisibility(bool shown);
+
+    // ---- end of cell layers ----
+
     // A falling piece's arrival and pass reports; empty until the drops give the cell its rules for them.
     virtual void tileObjectArrivedCallback() {}
     virtual void tileObjectPassedCallback(const std::shared_ptr<TileObject>& /*object*/) {}
@@ -140,6 +214,25 @@ class Tile : public rt::Sprite {
     std::optional<Direction> lowestDirectionTo(const Tile& tile) const;
     void placeObjectInCell(const std::shared_ptr<TileObject>& object);
     void removeBackground();
+
+    // ---- Cell layers ----
+    void pushBlocker(const std::shared_ptr<Blocker>& blocker);
+    void placeAtCentre(rt::DisplayObject& object) const;
+    // Takes the water picture off the clock and the display, for good.
+    void clearWaterTile();
+    std::shared_ptr<AnimationWithSound> newWaterAnimation(const std::string& prefix, bool loop);
+    void turnLine(rt::DisplayObject& line, int side) const;
+    void disposeLayers();
+
+    std::vector<std::shared_ptr<Blocker>> _blockers;
+    int _highestLightningLevel = 0;
+    std::vector<std::shared_ptr<TileCrystal>> _crystalBlockers;
+    std::shared_ptr<rt::DisplayObject> _waterTile;
+    std::shared_ptr<Aura> _aura;
+    std::shared_ptr<rt::Image> _finishLine;
+    std::shared_ptr<rt::Image> _fallingLine;
+    std::shared_ptr<Ward> _ward;
+    // ---- end of cell layers ----
 
     int _row = 0;
     int _column = 0;
