@@ -362,6 +362,49 @@ const std::vector<OutlineFontEntry>& Catalog::outlineFonts() {
     return f;
 }
 
+const std::vector<CaptionEntry>& Catalog::captions() {
+    static const std::vector<CaptionEntry> table = {
+        {"button-start-menu", "button-11", "Connect!"},
+        {"button-start-menu", "button-11", "Play!"},
+        {"button-start-menu-facebook", "button-7", "Log out!"},
+        {"button-dialog-medium-green", "button-4", "Continue"},
+        {"button-dialog-medium-purple", "button-4", "Share"},
+        {"button-dialog-board-purple", "button-5", "Invite friends"},
+        {"button-dialog-send", "button-4", "Send"},
+        {"button-dialog-ask", "button-4", "Ask friends"},
+        {"request-slot-button-accept", "button-6", "Accept"},
+        {"request-slot-button-send", "button-6", "Send"},
+        {"button-free-gold", "button-6", "FREE", 0.5, 0.74},
+        {"buy-gold-button", "amount-6", "4.99 USD"},
+        {"button-support", "button-support", "Support"},
+        {"button-about", "button-about", "Rate"},
+        {"button-buy-move", "button-3", "+5"},
+        {"button-buy-item", "button-9", "9"},
+        {"button-inbox-notification-bg", "amount-5", "9"},
+        {"leaderboard-rank-bg-1", "lrank", "1"},
+        {"leaderboard-rank-bg-2", "lrank", "2"},
+        {"leaderboard-rank-bg-3", "lrank", "3"},
+        {"leaderboard-rank-bg-4", "lrank", "12"},
+        {"best-sale-tag-green", "best", "Best"},
+        {"ingame-bar-level-bg", "level-ingame", "Level 12"},
+        {"ingame-bar-move-bg", "remaining-move", "25"},
+        {"ingame-bar-score-bg", "score", "12,345"},
+        {"ingame-button-item-amount-bg", "amount-5", "3"},
+        {"ingame-dialog-bg-small", "description-4", "Collect 20 jewels"},
+        {"ingame-great-move-bg", "gmove-1", "Great!"},
+        {"level-node-locked", "level-node", "12"},
+        {"level-node-current", "level-node", "12"},
+        {"level-node-unlocked", "level-node", "12"},
+    };
+    return table;
+}
+
+const SpriteEntry* Catalog::findSprite(const std::string& name) {
+    for (const SpriteEntry& s : sprites())
+        if (s.name == name && s.kind == SpriteKind::Still) return &s;
+    return nullptr;
+}
+
 const std::vector<char32_t>& Catalog::glyphs() {
     static const std::vector<char32_t> g = buildGlyphs();
     return g;

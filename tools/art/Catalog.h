@@ -62,6 +62,15 @@ struct OutlineFontEntry {
     std::string fileName;  // under fonts/
 };
 
+// A text style the game sets on a picture: the art must keep the caption readable in the style's colour.
+struct CaptionEntry {
+    std::string sprite;  // a still of some atlas
+    std::string style;   // text style name of the game's configuration
+    std::string sample;  // a caption the game shows there
+    double x = 0.5;      // caption centre as a share of the picture
+    double y = 0.5;
+};
+
 // The checklist of every asset the art tool makes. Generator and tests read the same table.
 class Catalog {
   public:
@@ -71,6 +80,9 @@ class Catalog {
     static const std::vector<ImageEntry>& images();
     static const std::vector<BitmapFontEntry>& bitmapFonts();
     static const std::vector<OutlineFontEntry>& outlineFonts();
+    // Every caption style with the picture it is drawn on.
+    static const std::vector<CaptionEntry>& captions();
+    static const SpriteEntry* findSprite(const std::string& name);
     // Code points both bitmap fonts must hold.
     static const std::vector<char32_t>& glyphs();
 
