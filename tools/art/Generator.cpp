@@ -205,6 +205,8 @@ void Generator::run() {
                      Frame frame{double(image->width), double(image->height), 0, 1, image->variant};
                      if (image->group == ImageGroup::Map && size_t(image->variant) < nodes.size())
                          frame.nodes = &nodes[size_t(image->variant)];
+                     if (image->group == ImageGroup::Map || image->group == ImageGroup::MapSoon)
+                         frame.episodes = &nodes;
                      Raster r = Raster::render(image->paint, frame, scaled(image->width, rp->ratio),
                                                scaled(image->height, rp->ratio));
                      r.writePng((out / (Catalog::imageStem(*image, *rp) + ".png")).string());
