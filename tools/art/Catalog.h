@@ -14,6 +14,10 @@ struct Resolution {
 
 enum class SpriteKind { Still, Anim };
 
+// Which edges of a frame a soft effect fades out at, so no glow is cut by the frame: all of them; all but
+// the right end, where a beam's copies meet; or the long sides of a strip whose ends tile.
+enum class Fade { None, Around, Beam, Strip };
+
 // One picture or animation of an atlas. An animation's frames are named prefix + four digits.
 struct SpriteEntry {
     std::string atlas;
@@ -26,6 +30,7 @@ struct SpriteEntry {
     PaintFn paint;
     int variant;
     bool optional;  // drawn although no screen needs it
+    Fade fade = Fade::None;
 };
 
 struct AtlasEntry {

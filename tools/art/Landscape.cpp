@@ -35,6 +35,8 @@ struct Keep {
         return free({x, top}, {x, bottom}, half);
     }
     bool disc(double x, double y, double r) const { return free({x, y}, {x, y}, r); }
+    // Trees and rocks the trail displaces look for room elsewhere a few times.
+    int tries() const { return trail ? 4 : 1; }
 };
 
 enum class Feature { Meadow, Forest, Lake, Crystals, Dunes, Cave, Snow, Swamp, Lava, Islands, Ruins, Castle };
@@ -162,23 +164,37 @@ struct Heights {
 
 // A rise of the land under the trail wherever it climbs above the hills, so it never runs in the sky.
 void trailHill(cairo_t* cr, const Biome& b, double w, double h, const std::vector<Pt>& line, uint32_t seed) {
-    cairo_new_path(cr);
-    const int n = 160;
-    double highest = h;
-    std::vector<Pt> edge;
+    const int n = 160, reach = 12;
+    std::vector<double> xs, top;
     for (int i = -n / 4; i <= n + n / 4; ++i) {
         const double x = w * i / n;
-        double top = h;
+        double y = h;
         for (const Pt& p : line)
-            top = std::min(top, p.y - 110 + (p.x - x) * (p.x - x) / 900);
-        top -= 14 * (fbm(x / 160.0, 3.5, seed, 2) - 0.5);
-        highest = std::min(highest, top);
-        edge.push_back({x, top});
+            y = std::min(y, p.y - 110 + (p.x - x) * (p.x - x) / 900);
+        xs.push_back(x);
+        top.push_back(y);
     }
-    cairo_move_to(cr, edge.front().x, h);
-    for (const Pt& p : edge)
-        cairo_line_to(cr, p.x, p.y);
-    cairo_line_to(cr, edge.back().x, h);
+    // Widened upwards, then evened out: the crest rounds over the trail's dips without a notch and still
+    // stays above every point of it.
+    const int count = int(top.size());
+    std::vector<double> wide(top.size()), even(top.size());
+    for (int i = 0; i < count; ++i)
+        wide[size_t(i)] = *std::min_element(top.begin() + std::max(0, i - reach),
+                                            top.begin() + std::min(count, i + reach + 1));
+    double highest = h;
+    for (int i = 0; i < count; ++i) {
+        const int a = std::max(0, i - reach), z = std::min(count, i + reach + 1);
+        double sum = 0;
+        for (int k = a; k < z; ++k)
+            sum += wide[size_t(k)];
+        even[size_t(i)] = sum / (z - a) - 14 * fbm(xs[size_t(i)] / 160.0, 3.5, seed, 2);
+        highest = std::min(highest, even[size_t(i)]);
+    }
+    cairo_new_path(cr);
+    cairo_move_to(cr, xs.front(), h);
+    for (int i = 0; i < count; ++i)
+        cairo_line_to(cr, xs[size_t(i)], even[size_t(i)]);
+    cairo_line_to(cr, xs.back(), h);
     cairo_close_path(cr);
     fillVertical(cr, highest, lighter(b.mid, 0.12), h, darker(b.mid, 0.3));
     cairo_new_path(cr);
@@ -234,12 +250,14 @@ void features(cairo_t* cr, const Biome& b, int biome, double w, const Heights& a
     auto sky = [&](double f) { return at.sky(f); };
     switch (b.feature) {
         case Feature::Meadow:
-            for (int i = 0; i < int(14 * k); ++i) {
-                const double x = w * rnd(seed, i), y = gy(0.55 + 0.4 * rnd(seed, i, 1)),
-                             size = s * (90 + 60 * rnd(seed, i, 2));
-                if (keep.upright(x, y - size, y, size * 0.45))
+            for (int i = 0; i < int(14 * k); ++i)
+                for (int t = 0, j = i; t < keep.tries(); ++t, j += 1000) {
+                    const double x = w * rnd(seed, j), y = gy(0.55 + 0.4 * rnd(seed, j, 1)),
+                                 size = s * (90 + 60 * rnd(seed, j, 2));
+                    if (!keep.upright(x, y - size, y, size * 0.45)) continue;
                     tree(cr, x, y, size, hex(0x3FA85A), b.glow, false);
-            }
+                    break;
+                }
             for (int i = 0; i < int(90 * k); ++i) {
                 double x = w * rnd(seed, i, 5), y = gy(0.6 + 0.4 * rnd(seed, i, 6));
                 if (!keep.disc(x, y, 6 * s)) continue;
@@ -255,12 +273,14 @@ void features(cairo_t* cr, const Biome& b, int biome, double w, const Heights& a
             }
             break;
         case Feature::Forest:
-            for (int i = 0; i < int(40 * k); ++i) {
-                const double x = w * rnd(seed, i), y = gy(0.45 + 0.55 * rnd(seed, i, 1)),
-                             size = s * (140 + 120 * rnd(seed, i, 2));
-                if (keep.upright(x, y - size * 1.15, y, size * 0.4))
+            for (int i = 0; i < int(40 * k); ++i)
+                for (int t = 0, j = i; t < keep.tries(); ++t, j += 1000) {
+                    const double x = w * rnd(seed, j), y = gy(0.45 + 0.55 * rnd(seed, j, 1)),
+                                 size = s * (140 + 120 * rnd(seed, j, 2));
+                    if (!keep.upright(x, y - size * 1.15, y, size * 0.4)) continue;
                     tree(cr, x, y, size, mix(hex(0x1E5A3A), hex(0x2E7A4A), rnd(seed, i, 3)), b.glow, true);
-            }
+                    break;
+                }
             break;
         case Feature::Lake: {
             // The lake shrinks until its shore keeps off the trail.
@@ -301,10 +321,13 @@ void features(cairo_t* cr, const Biome& b, int biome, double w, const Heights& a
             for (int i = 0; i < int(26 * k); ++i) {
                 Rgb c = b.feature == Feature::Cave ? (i % 2 ? hex(0x7AF0FF) : hex(0xC88AFF))
                                                    : (i % 3 ? hex(0xE0A0FF) : hex(0xF28B99));
-                const double x = w * rnd(seed, i), y = gy(0.5 + 0.5 * rnd(seed, i, 1)),
-                             size = s * (60 + 120 * rnd(seed, i, 2));
-                if (keep.upright(x, y - size, y, size * 0.3))
+                for (int t = 0, j = i; t < keep.tries(); ++t, j += 1000) {
+                    const double x = w * rnd(seed, j), y = gy(0.5 + 0.5 * rnd(seed, j, 1)),
+                                 size = s * (60 + 120 * rnd(seed, j, 2));
+                    if (!keep.upright(x, y - size, y, size * 0.3)) continue;
                     crystal(cr, x, y, size, c, (rnd(seed, i, 3) - 0.5) * 0.4);
+                    break;
+                }
             }
             if (b.feature == Feature::Cave)
                 for (int i = 0; i < int(14 * k); ++i) {
@@ -338,12 +361,14 @@ void features(cairo_t* cr, const Biome& b, int biome, double w, const Heights& a
             }
             break;
         case Feature::Snow:
-            for (int i = 0; i < int(16 * k); ++i) {
-                const double x = w * rnd(seed, i), y = gy(0.6 + 0.4 * rnd(seed, i, 1)),
-                             size = s * (100 + 60 * rnd(seed, i, 2));
-                if (keep.upright(x, y - size * 1.15, y, size * 0.4))
+            for (int i = 0; i < int(16 * k); ++i)
+                for (int t = 0, j = i; t < keep.tries(); ++t, j += 1000) {
+                    const double x = w * rnd(seed, j), y = gy(0.6 + 0.4 * rnd(seed, j, 1)),
+                                 size = s * (100 + 60 * rnd(seed, j, 2));
+                    if (!keep.upright(x, y - size * 1.15, y, size * 0.4)) continue;
                     tree(cr, x, y, size, hex(0x3A6A6A), hex(0xFFFFFF), true);
-            }
+                    break;
+                }
             for (int i = 0; i < 160; ++i) {
                 circle(cr, w * rnd(seed, i, 4), h * rnd(seed, i, 5), s * (2 + 3 * rnd(seed, i, 6)));
                 source(cr, {1, 1, 1}, 0.8);
@@ -359,12 +384,14 @@ void features(cairo_t* cr, const Biome& b, int biome, double w, const Heights& a
                 source(cr, hex(0x2A4A3A), 0.9);
                 cairo_fill(cr);
             }
-            for (int i = 0; i < int(12 * k); ++i) {
-                const double x = w * rnd(seed, i, 3), y = gy(0.55 + 0.4 * rnd(seed, i, 4)),
-                             size = s * (130 + 50 * rnd(seed, i, 5));
-                if (keep.upright(x, y - size, y, size * 0.45))
+            for (int i = 0; i < int(12 * k); ++i)
+                for (int t = 0, j = i; t < keep.tries(); ++t, j += 1000) {
+                    const double x = w * rnd(seed, j, 3), y = gy(0.55 + 0.4 * rnd(seed, j, 4)),
+                                 size = s * (130 + 50 * rnd(seed, j, 5));
+                    if (!keep.upright(x, y - size, y, size * 0.45)) continue;
                     tree(cr, x, y, size, hex(0x3A5A2A), b.glow, false);
-            }
+                    break;
+                }
             for (int i = 0; i < 60; ++i)
                 glow(cr, w * rnd(seed, i, 6), h * (0.3 + 0.7 * rnd(seed, i, 7)), s * 12, b.glow, 0.8);
             break;
