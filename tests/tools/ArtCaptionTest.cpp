@@ -2,6 +2,7 @@
 #include "shell/GameConfig.h"
 #include "tools/art/Catalog.h"
 #include "tools/art/Draw.h"
+#include "tools/art/Painters.h"
 #include "tools/art/Raster.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,23 @@ TEST_P(ArtCaptions, ReachTheirContrastOnTheArtBeneath) {
     EXPECT_GE(double(clear) / inked, 0.95)
         << c.style << " on " << c.sprite << ": " << clear << " of " << inked << " pixels reach " << needed
         << ":1, worst " << worst << ":1";
+}
+
+TEST(ArtButtons, ShowNothingPastTheirRoundedEnds) {
+    // Just outside the pill's rounded upper ends, where a shine band once stuck out.
+    int checked = 0;
+    for (const art::SpriteEntry& s : Catalog::sprites()) {
+        if (s.paint != art::paint::button) continue;
+        const art::Frame frame{double(s.width), double(s.height), 0, 1, s.variant};
+        art::Raster r = art::Raster::render(s.paint, frame, s.width, s.height);
+        // On the diagonal from the end's centre, a little past the rim.
+        const double end = (s.height - 4) / 2.0;
+        const int in = int(2 + end - 1.05 * end / std::sqrt(2.0));
+        EXPECT_LT(r.row(in)[in] >> 24, 8u) << s.name;
+        EXPECT_LT(r.row(in)[s.width - 1 - in] >> 24, 8u) << s.name;
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalog, ArtCaptions, testing::ValuesIn(Catalog::captions()),

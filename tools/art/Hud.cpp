@@ -357,10 +357,16 @@ void plateBody(cairo_t* cr, const Frame& f, const PlateLook& look) {
               std::max(r - look.inset, 2.0));
     fillVertical(cr, look.inset, look.top, h - look.inset, look.bottom);
     cairo_new_path(cr);
+    // Clipped to the body, so the shine never shows past rounded ends.
+    cairo_save(cr);
+    roundRect(cr, look.inset, look.inset, w - 2 * look.inset, h - 2 * look.inset,
+              std::max(r - look.inset, 2.0));
+    cairo_clip(cr);
     roundRect(cr, look.inset + 4, look.inset + 2, w - 2 * look.inset - 8, (h - 2 * look.inset) * 0.35,
               std::max(r - look.inset - 4, 2.0));
     source(cr, {1, 1, 1}, 0.1);
     cairo_fill(cr);
+    cairo_restore(cr);
 }
 
 }  // namespace
