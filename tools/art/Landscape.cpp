@@ -465,37 +465,51 @@ void features(cairo_t* cr, const Biome& b, int biome, double w, const Heights& a
             }
             break;
         case Feature::Castle: {
-            const double base = gy(0.62), tall = std::min(1.0, base / (h * 0.62));
-            auto towerHeight = [&](int i) { return s * tall * (220 + 140 * (2 - std::abs(i))) + 90 * s; };
-            // The castle stands at the first place the trail leaves it room, or nowhere.
-            double cx = -1;
-            for (double share : {0.82, 0.5, 0.18, 0.66, 0.34}) {
+            // The castle stands at the first place the trail leaves it room: full size on the far hills,
+            // else smaller and nearer, below the trail; or nowhere.
+            struct Place {
+                double share, ground, scale;
+            };
+            const Place places[] = {{0.82, 0.62, 1},   {0.5, 0.62, 1},    {0.18, 0.62, 1},
+                                    {0.66, 0.62, 1},   {0.34, 0.62, 1},   {0.5, 0.74, 0.5},
+                                    {0.82, 0.76, 0.5}, {0.18, 0.76, 0.5}, {0.66, 0.76, 0.45},
+                                    {0.34, 0.76, 0.45}};
+            const Place* at = nullptr;
+            double base = 0, cs = s, tall = 1;
+            auto towerHeight = [&](int i) { return cs * tall * (220 + 140 * (2 - std::abs(i))); };
+            for (const Place& p : places) {
+                base = gy(p.ground);
+                cs = s * p.scale;
+                tall = std::min(1.0, gy(0.62) / (h * 0.62));
                 bool room = true;
                 for (int i = -2; i <= 2 && room; ++i)
-                    room = keep.upright(w * share + i * 90 * s, base - towerHeight(i), base, 45 * s);
+                    room = keep.upright(w * p.share + i * 90 * cs, base - towerHeight(i) - 90 * cs, base,
+                                        45 * cs);
                 if (room) {
-                    cx = w * share;
+                    at = &p;
                     break;
                 }
             }
-            for (int i = -2; i <= 2 && cx >= 0; ++i) {
-                double tw = 70 * s, th = s * tall * (220 + 140 * (2 - std::abs(i)));
-                double x = cx + i * 90 * s;
+            for (int i = -2; i <= 2 && at; ++i) {
+                double tw = 70 * cs, th = towerHeight(i);
+                double x = w * at->share + i * 90 * cs;
                 cairo_rectangle(cr, x - tw / 2, base - th, tw, th);
-                source(cr, hex(0x2A1E4A));
-                cairo_fill(cr);
+                fillVertical(cr, base - th, hex(0x4A3A7A), base, hex(0x2A1E4A));
+                cairo_new_path(cr);
                 polygon(cr,
-                        {{x - tw * 0.65, base - th}, {x + tw * 0.65, base - th}, {x, base - th - 90 * s}});
+                        {{x - tw * 0.65, base - th}, {x + tw * 0.65, base - th}, {x, base - th - 90 * cs}});
                 source(cr, hex(0x5A2A8A));
                 cairo_fill(cr);
-                cairo_rectangle(cr, x - 8 * s, base - th * 0.7, 16 * s, 26 * s);
+                cairo_rectangle(cr, x - 8 * cs, base - th * 0.7, 16 * cs, 26 * cs);
                 source(cr, hex(0xFFE08A));
                 cairo_fill(cr);
-                glow(cr, x, base - th * 0.65, 40 * s, hex(0xFFE08A), 0.5);
+                glow(cr, x, base - th * 0.65, 40 * cs, hex(0xFFE08A), 0.5);
             }
             for (int i = 0; i < int(10 * k); ++i) {
                 double x = w * (0.05 + 0.65 * rnd(seed, i, 30)), y = gy(0.6 + 0.38 * rnd(seed, i, 31));
                 if (!keep.upright(x, y - s * 126, y, s * 50)) continue;
+                // The village keeps to the castle's sides.
+                if (at && std::abs(x - w * at->share) < 240 * cs + 50 * s) continue;
                 if (i % 3 == 0)
                     tree(cr, x, y, s * 110, hex(0x2A3A5A), b.glow, true);
                 else
