@@ -53,22 +53,24 @@ class ArtCaptions : public testing::TestWithParam<CaptionEntry> {
 // 95 % of its pixels must stand out from the art beneath them: 4.5:1 under 32 px, 3:1 above.
 TEST_P(ArtCaptions, ReachTheirContrastOnTheArtBeneath) {
     const CaptionEntry& c = GetParam();
+    // The picture beneath: a still of an atlas or a whole picture.
     const art::SpriteEntry* sprite = Catalog::findSprite(c.sprite);
-    ASSERT_NE(sprite, nullptr) << c.sprite;
+    const art::ImageEntry* image = sprite ? nullptr : Catalog::findImage(c.sprite);
+    ASSERT_TRUE(sprite || image) << c.sprite;
+    const int width = sprite ? sprite->width : image->width, height = sprite ? sprite->height : image->height;
     const auto style = bm::GameConfig::fontInfos().find(c.style);
     ASSERT_NE(style, bm::GameConfig::fontInfos().end()) << c.style;
     const std::string font = sourceFont(style->second.font);
     ASSERT_FALSE(font.empty()) << style->second.font;
 
-    art::Frame frame{double(sprite->width), double(sprite->height), 0, 1, sprite->variant};
-    art::Raster art = art::Raster::render(sprite->paint, frame, sprite->width, sprite->height);
-    art::Raster mask(sprite->width, sprite->height);
+    art::Frame frame{double(width), double(height), 0, 1, sprite ? sprite->variant : image->variant};
+    art::Raster art = art::Raster::render(sprite ? sprite->paint : image->paint, frame, width, height);
+    art::Raster mask(width, height);
     double size = style->second.size;
-    size *= std::min(
-        {1.0, 0.9 * sprite->width / art::draw::textWidth(c.sample, font, size), 0.9 * sprite->height / size});
+    size *=
+        std::min({1.0, c.width * width / art::draw::textWidth(c.sample, font, size), 0.9 * height / size});
     cairo_t* cr = cairo_create(mask.surface());
-    art::draw::textPath(cr, c.sample, font, size, c.x * sprite->width, c.y * sprite->height + 0.36 * size,
-                        0.5);
+    art::draw::textPath(cr, c.sample, font, size, c.x * width, c.y * height + 0.36 * size, 0.5);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill(cr);
     cairo_destroy(cr);

@@ -402,6 +402,7 @@ const std::vector<CaptionEntry>& Catalog::captions() {
         {"buy-gold-button", "amount-6", "4.99 USD"},
         {"button-support", "button-support", "Support"},
         {"button-about", "button-about", "Rate"},
+        {"button-buy-move", "button-8", "Play on"},
         {"button-buy-move", "button-3", "+5"},
         {"button-buy-item", "button-9", "9"},
         {"button-inbox-notification-bg", "amount-5", "9"},
@@ -419,6 +420,7 @@ const std::vector<CaptionEntry>& Catalog::captions() {
         {"level-node-locked", "level-node", "12"},
         {"level-node-current", "level-node", "12"},
         {"level-node-unlocked", "level-node", "12"},
+        {"map-soon", "coming-soon", "Next adventure will start soon!", 0.5, 0.6426, 0.8},
     };
     return table;
 }
@@ -426,6 +428,12 @@ const std::vector<CaptionEntry>& Catalog::captions() {
 const SpriteEntry* Catalog::findSprite(const std::string& name) {
     for (const SpriteEntry& s : sprites())
         if (s.name == name && s.kind == SpriteKind::Still) return &s;
+    return nullptr;
+}
+
+const ImageEntry* Catalog::findImage(const std::string& name) {
+    for (const ImageEntry& i : images())
+        if (i.name == name) return &i;
     return nullptr;
 }
 

@@ -69,11 +69,12 @@ struct OutlineFontEntry {
 
 // A text style the game sets on a picture: the art must keep the caption readable in the style's colour.
 struct CaptionEntry {
-    std::string sprite;  // a still of some atlas
+    std::string sprite;  // a still of some atlas, or a picture
     std::string style;   // text style name of the game's configuration
     std::string sample;  // a caption the game shows there
     double x = 0.5;      // caption centre as a share of the picture
     double y = 0.5;
+    double width = 0.9;  // share of the picture's width the caption may fill
 };
 
 // The checklist of every asset the art tool makes. Generator and tests read the same table.
@@ -88,6 +89,7 @@ class Catalog {
     // Every caption style with the picture it is drawn on.
     static const std::vector<CaptionEntry>& captions();
     static const SpriteEntry* findSprite(const std::string& name);
+    static const ImageEntry* findImage(const std::string& name);
     // Code points both bitmap fonts must hold.
     static const std::vector<char32_t>& glyphs();
 
