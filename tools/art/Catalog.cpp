@@ -421,6 +421,9 @@ const std::vector<CaptionEntry>& Catalog::captions() {
         {"level-node-current", "level-node", "12"},
         {"level-node-unlocked", "level-node", "12"},
         {"map-soon", "coming-soon", "Next adventure will start soon!", 0.5, 0.6426, 0.8},
+        {"bg-dialog-small", "dialog-title-1", "Connect", 0.5, 0.05, 0.6},
+        {"bg-dialog-medium", "dialog-title-1", "Not enough energy", 0.5, 0.05, 0.6},
+        {"bg-dialog-large", "dialog-title-2", "Lucky wheel", 0.5, 0.05, 0.6},
     };
     return table;
 }
