@@ -15,7 +15,7 @@ TEST(StartMenuShot, ThePictureCoversTheWindowAndPlayIsOnScreen) {
     const struct {
         int width;
         int height;
-    } sizes[] = {{1920, 1080}, {1080, 1920}};
+    } sizes[] = {{1920, 1080}, {1080, 1920}, {1280, 720}, {600, 1024}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         test::LoadedGame game({.width = size.width, .height = size.height, .generatedTree = true});

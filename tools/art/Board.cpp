@@ -1,6 +1,7 @@
 #include "tools/art/Painters.h"
 #include "tools/art/PieceArt.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace art::paint {
@@ -284,11 +285,14 @@ void tbox(cairo_t* cr, const Frame& f) {
 
 void aura(cairo_t* cr, const Frame& f) {
     const double cx = f.cx(), cy = f.cy();
-    roundRect(cr, 3, 3, f.width - 6, f.height - 6, 18);
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 6, cx, cy, 70);
+    // A round glow that fades to nothing before the frame's edge.
+    const double r = std::min(f.width, f.height) / 2 - 2;
+    cairo_rectangle(cr, 0, 0, f.width, f.height);
+    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 4, cx, cy, r);
     stop(p, 0, hex(0xF6FFB0), 0.85);
-    stop(p, 0.6, hex(0x8BEA5A), 0.55);
-    stop(p, 1, hex(0x3FA85A), 0.35);
+    stop(p, 0.45, hex(0x8BEA5A), 0.6);
+    stop(p, 0.75, hex(0x3FA85A), 0.3);
+    stop(p, 1, hex(0x3FA85A), 0);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);

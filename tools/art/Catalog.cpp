@@ -21,6 +21,11 @@ SpriteEntry anim(const char* atlas, std::string prefix, int minFrames, int frame
     return {atlas, std::move(prefix), A, minFrames, frames, w, h, fn, variant, false};
 }
 
+SpriteEntry fading(SpriteEntry entry, Fade fade) {
+    entry.fade = fade;
+    return entry;
+}
+
 // Piece pictures built from a colour: suffix and painter, for c = 1..8.
 struct ColourSet {
     const char* suffix;
@@ -66,65 +71,83 @@ void addTiles(std::vector<SpriteEntry>& out) {
     for (int i = 1; i <= 3; ++i)
         out.push_back(still("tiles", "tile-crystal-" + std::to_string(i), 116, 116, tileCrystal, i));
     out.push_back(still("tiles", "tbox", 345, 690, tbox));
-    out.push_back(still("tiles", "aura", 116, 116, aura));
-    out.push_back(anim("tiles", "aura-appear-", 16, 18, 116, 116, auraAppear));
+    out.push_back(fading(still("tiles", "aura", 116, 116, aura), Fade::Around));
+    out.push_back(fading(anim("tiles", "aura-appear-", 16, 18, 116, 116, auraAppear), Fade::Around));
     out.push_back(still("tiles", "ward", 100, 44, ward));
     out.push_back(anim("tiles", "ward-working-", 3, 12, 100, 44, wardWorking));
 }
 
 void addEffects(std::vector<SpriteEntry>& out) {
-    out.push_back(anim("bombs-1", "bomb-one-row-line-", 9, 12, 492, 96, rowLine));
-    out.push_back(anim("bombs-1", "bomb-nine-tiles-", 10, 14, 192, 192, nineTiles));
-    out.push_back(anim("bombs-1", "flying-bomb-bomb-", 2, 12, 160, 160, flyingPuff));
+    out.push_back(fading(anim("bombs-1", "bomb-one-row-line-", 9, 12, 492, 96, rowLine), Fade::Beam));
+    out.push_back(fading(anim("bombs-1", "bomb-nine-tiles-", 10, 14, 192, 192, nineTiles), Fade::Around));
+    out.push_back(fading(anim("bombs-1", "flying-bomb-bomb-", 2, 12, 160, 160, flyingPuff), Fade::Around));
 
-    out.push_back(anim("bombs-2", "bomb-three-rows-line-", 9, 12, 492, 184, threeRowsLine));
-    out.push_back(anim("bombs-2", "bomb-three-rows-center-", 1, 12, 200, 200, threeRowsCenter));
-    out.push_back(anim("bombs-2", "bomb-twenty-five-tiles-", 13, 16, 240, 240, twentyFiveTiles));
+    out.push_back(
+        fading(anim("bombs-2", "bomb-three-rows-line-", 9, 12, 492, 184, threeRowsLine), Fade::Beam));
+    out.push_back(
+        fading(anim("bombs-2", "bomb-three-rows-center-", 1, 12, 200, 200, threeRowsCenter), Fade::Around));
+    out.push_back(
+        fading(anim("bombs-2", "bomb-twenty-five-tiles-", 13, 16, 240, 240, twentyFiveTiles), Fade::Around));
 
-    out.push_back(anim("bombs-3", "bomb-one-colour-orb-", 2, 12, 160, 160, colourOrb));
-    out.push_back(anim("bombs-3", "bomb-one-colour-line-", 1, 8, 128, 48, colourLine));
-    out.push_back(anim("bombs-3", "bomb-one-colour-node-", 1, 10, 128, 128, colourNode));
-    out.push_back(anim("bombs-3", "bomb-one-colour-bomb-", 15, 18, 160, 160, colourBlast));
+    out.push_back(fading(anim("bombs-3", "bomb-one-colour-orb-", 2, 12, 160, 160, colourOrb), Fade::Around));
+    out.push_back(fading(anim("bombs-3", "bomb-one-colour-line-", 1, 8, 128, 48, colourLine), Fade::Strip));
+    out.push_back(
+        fading(anim("bombs-3", "bomb-one-colour-node-", 1, 10, 128, 128, colourNode), Fade::Around));
+    out.push_back(
+        fading(anim("bombs-3", "bomb-one-colour-bomb-", 15, 18, 160, 160, colourBlast), Fade::Around));
 
     out.push_back(anim("bombs-4", "bomb-recolour-node-", 19, 20, 96, 96, recolourNode));
-    out.push_back(anim("bombs-4", "bomb-recolour-core-", 3, 14, 160, 160, recolourCore));
+    out.push_back(
+        fading(anim("bombs-4", "bomb-recolour-core-", 3, 14, 160, 160, recolourCore), Fade::Around));
 
-    out.push_back(anim("breaks-1", "break-tile-lock-", 3, 12, 96, 96, breakLock));
-    out.push_back(anim("breaks-1", "break-rock-", 3, 12, 96, 96, breakRock));
-    out.push_back(anim("breaks-1", "break-magitek-", 3, 12, 96, 96, breakMagitek));
-    out.push_back(anim("breaks-1", "break-crystal-", 3, 12, 96, 96, breakCrystal));
-    out.push_back(anim("breaks-1", "break-coal-", 3, 12, 160, 160, breakCoal));
+    out.push_back(fading(anim("breaks-1", "break-tile-lock-", 3, 12, 96, 96, breakLock), Fade::Around));
+    out.push_back(fading(anim("breaks-1", "break-rock-", 3, 12, 96, 96, breakRock), Fade::Around));
+    out.push_back(fading(anim("breaks-1", "break-magitek-", 3, 12, 96, 96, breakMagitek), Fade::Around));
+    out.push_back(fading(anim("breaks-1", "break-crystal-", 3, 12, 96, 96, breakCrystal), Fade::Around));
+    out.push_back(fading(anim("breaks-1", "break-coal-", 3, 12, 160, 160, breakCoal), Fade::Around));
 
     out.push_back(still("fires", "fire-1", 116, 116, fire, 1));
     out.push_back(still("fires", "fire-2", 116, 116, fire, 2));
-    out.push_back(anim("fires", "fire-appear-1-", 3, 12, 140, 140, fireAppear, 1));
-    out.push_back(anim("fires", "fire-appear-2-", 3, 12, 140, 140, fireAppear, 2));
-    out.push_back(anim("fires", "fire-disappear-1-", 3, 12, 140, 140, fireDisappear, 1));
-    out.push_back(anim("fires", "fire-disappear-2-", 3, 12, 140, 140, fireDisappear, 2));
+    out.push_back(fading(anim("fires", "fire-appear-1-", 3, 12, 140, 140, fireAppear, 1), Fade::Around));
+    out.push_back(fading(anim("fires", "fire-appear-2-", 3, 12, 140, 140, fireAppear, 2), Fade::Around));
+    out.push_back(
+        fading(anim("fires", "fire-disappear-1-", 3, 12, 140, 140, fireDisappear, 1), Fade::Around));
+    out.push_back(
+        fading(anim("fires", "fire-disappear-2-", 3, 12, 140, 140, fireDisappear, 2), Fade::Around));
 
     // The main blast's frames carry no hyphen before the digits, so its prefix takes only its own.
-    out.push_back(anim("fsb", "full-screen-bomb", 23, 24, 508, 508, fullBoard));
-    out.push_back(anim("fsb", "full-screen-bomb-", 5, 12, 128, 128, fullBoardBoom));
+    out.push_back(fading(anim("fsb", "full-screen-bomb", 23, 24, 508, 508, fullBoard), Fade::Around));
+    out.push_back(fading(anim("fsb", "full-screen-bomb-", 5, 12, 128, 128, fullBoardBoom), Fade::Around));
 
-    out.push_back(anim("huds-effects-1", "earn-star-effect-", 29, 32, 160, 160, earnStar));
-    out.push_back(anim("huds-effects-1", "reach-new-level-", 3, 18, 160, 160, reachNewLevel));
+    out.push_back(
+        fading(anim("huds-effects-1", "earn-star-effect-", 29, 32, 160, 160, earnStar), Fade::Around));
+    out.push_back(
+        fading(anim("huds-effects-1", "reach-new-level-", 3, 18, 160, 160, reachNewLevel), Fade::Around));
 
-    out.push_back(anim("ingame-ui-1", "ingame-great-move-particles-", 1, 18, 240, 120, greatMoveParticles));
-    out.push_back(anim("ingame-ui-1", "earn-object-effect-", 3, 12, 128, 128, earnObject));
+    out.push_back(
+        fading(anim("ingame-ui-1", "ingame-great-move-particles-", 1, 18, 240, 120, greatMoveParticles),
+               Fade::Around));
+    out.push_back(
+        fading(anim("ingame-ui-1", "earn-object-effect-", 3, 12, 128, 128, earnObject), Fade::Around));
     out.push_back(anim("ingame-ui-2", "use-item-1-", 21, 26, 240, 240, hammerSwing));
 
     out.push_back(still("ingame", "bg-star", 48, 48, bgStar));
-    out.push_back(anim("ingame", "jewel-break-", 1, 12, 160, 160, jewelBreak));
-    out.push_back(anim("ingame", "gen-bomb-", 1, 10, 96, 96, genBomb));
+    out.push_back(fading(anim("ingame", "jewel-break-", 1, 12, 160, 160, jewelBreak), Fade::Around));
+    out.push_back(fading(anim("ingame", "gen-bomb-", 1, 10, 96, 96, genBomb), Fade::Around));
     out.push_back(anim("ingame", "unmatch-effect-", 3, 10, 72, 72, unmatch));
 
     out.push_back(still("lightnings", "lightning-1", 116, 116, lightning, 1));
     out.push_back(still("lightnings", "lightning-2", 116, 116, lightning, 2));
-    out.push_back(anim("lightnings", "lightning-strike-", 6, 10, 72, 180, lightningStrike));
-    out.push_back(anim("lightnings", "lightning-appear-1-", 1, 8, 116, 116, lightningAppear, 1));
-    out.push_back(anim("lightnings", "lightning-appear-2-", 3, 8, 116, 116, lightningAppear, 2));
-    out.push_back(anim("lightnings", "lightning-disappear-1-", 3, 10, 116, 116, lightningDisappear, 1));
-    out.push_back(anim("lightnings", "lightning-disappear-2-", 3, 10, 116, 116, lightningDisappear, 2));
+    out.push_back(
+        fading(anim("lightnings", "lightning-strike-", 6, 10, 72, 180, lightningStrike), Fade::Around));
+    out.push_back(
+        fading(anim("lightnings", "lightning-appear-1-", 1, 8, 116, 116, lightningAppear, 1), Fade::Around));
+    out.push_back(
+        fading(anim("lightnings", "lightning-appear-2-", 3, 8, 116, 116, lightningAppear, 2), Fade::Around));
+    out.push_back(fading(anim("lightnings", "lightning-disappear-1-", 3, 10, 116, 116, lightningDisappear, 1),
+                         Fade::Around));
+    out.push_back(fading(anim("lightnings", "lightning-disappear-2-", 3, 10, 116, 116, lightningDisappear, 2),
+                         Fade::Around));
 
     // Water frames are exactly one cell + 1 wide: mirrored cells show them at their own width.
     out.push_back(anim("waters", "water-loop-", 1, 24, 116, 116, waterLoop));
@@ -132,7 +155,8 @@ void addEffects(std::vector<SpriteEntry>& out) {
     for (int i = 0; i < 3; ++i)
         out.push_back(
             anim("waters", "water-bubble-" + std::to_string(i) + "-", 1, 18, 40, 72, waterBubble, i));
-    out.push_back(anim("waters", "break-bubble-totem-", 1, 12, 140, 140, breakBubbleTotem));
+    out.push_back(
+        fading(anim("waters", "break-bubble-totem-", 1, 12, 140, 140, breakBubbleTotem), Fade::Around));
 }
 
 void addInGameUi(std::vector<SpriteEntry>& out) {
@@ -360,6 +384,60 @@ const std::vector<OutlineFontEntry>& Catalog::outlineFonts() {
         {"Nunito Medium", "Lato-Medium.ttf", "Nunito-Medium.ttf"},
     };
     return f;
+}
+
+const std::vector<CaptionEntry>& Catalog::captions() {
+    static const std::vector<CaptionEntry> table = {
+        {"button-start-menu", "button-11", "Connect!"},
+        {"button-start-menu", "button-11", "Play!"},
+        {"button-start-menu-facebook", "button-7", "Log out!"},
+        {"button-dialog-medium-green", "button-4", "Continue"},
+        {"button-dialog-medium-purple", "button-4", "Share"},
+        {"button-dialog-board-purple", "button-5", "Invite friends"},
+        {"button-dialog-send", "button-4", "Send"},
+        {"button-dialog-ask", "button-4", "Ask friends"},
+        {"request-slot-button-accept", "button-6", "Accept"},
+        {"request-slot-button-send", "button-6", "Send"},
+        {"button-free-gold", "button-6", "FREE", 0.5, 0.74},
+        {"buy-gold-button", "amount-6", "4.99 USD"},
+        {"button-support", "button-support", "Support"},
+        {"button-about", "button-about", "Rate"},
+        {"button-buy-move", "button-8", "Play on"},
+        {"button-buy-move", "button-3", "+5"},
+        {"button-buy-item", "button-9", "9"},
+        {"button-inbox-notification-bg", "amount-5", "9"},
+        {"leaderboard-rank-bg-1", "lrank", "1"},
+        {"leaderboard-rank-bg-2", "lrank", "2"},
+        {"leaderboard-rank-bg-3", "lrank", "3"},
+        {"leaderboard-rank-bg-4", "lrank", "12"},
+        {"best-sale-tag-green", "best", "Best"},
+        {"ingame-bar-level-bg", "level-ingame", "Level 12"},
+        {"ingame-bar-move-bg", "remaining-move", "25"},
+        {"ingame-bar-score-bg", "score", "12,345"},
+        {"ingame-button-item-amount-bg", "amount-5", "3"},
+        {"ingame-dialog-bg-small", "description-4", "Collect 20 jewels"},
+        {"ingame-great-move-bg", "gmove-1", "Great!"},
+        {"level-node-locked", "level-node", "12"},
+        {"level-node-current", "level-node", "12"},
+        {"level-node-unlocked", "level-node", "12"},
+        {"map-soon", "coming-soon", "Next adventure will start soon!", 0.5, 0.6426, 0.8},
+        {"bg-dialog-small", "dialog-title-1", "Connect", 0.5, 0.05, 0.6},
+        {"bg-dialog-medium", "dialog-title-1", "Not enough energy", 0.5, 0.05, 0.6},
+        {"bg-dialog-large", "dialog-title-2", "Lucky wheel", 0.5, 0.05, 0.6},
+    };
+    return table;
+}
+
+const SpriteEntry* Catalog::findSprite(const std::string& name) {
+    for (const SpriteEntry& s : sprites())
+        if (s.name == name && s.kind == SpriteKind::Still) return &s;
+    return nullptr;
+}
+
+const ImageEntry* Catalog::findImage(const std::string& name) {
+    for (const ImageEntry& i : images())
+        if (i.name == name) return &i;
+    return nullptr;
 }
 
 const std::vector<char32_t>& Catalog::glyphs() {

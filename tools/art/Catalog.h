@@ -14,6 +14,10 @@ struct Resolution {
 
 enum class SpriteKind { Still, Anim };
 
+// Which edges of a frame a soft effect fades out at, so no glow is cut by the frame: all of them; all but
+// the right end, where a beam's copies meet; or the long sides of a strip whose ends tile.
+enum class Fade { None, Around, Beam, Strip };
+
 // One picture or animation of an atlas. An animation's frames are named prefix + four digits.
 struct SpriteEntry {
     std::string atlas;
@@ -26,6 +30,7 @@ struct SpriteEntry {
     PaintFn paint;
     int variant;
     bool optional;  // drawn although no screen needs it
+    Fade fade = Fade::None;
 };
 
 struct AtlasEntry {
@@ -62,6 +67,16 @@ struct OutlineFontEntry {
     std::string fileName;  // under fonts/
 };
 
+// A text style the game sets on a picture: the art must keep the caption readable in the style's colour.
+struct CaptionEntry {
+    std::string sprite;  // a still of some atlas, or a picture
+    std::string style;   // text style name of the game's configuration
+    std::string sample;  // a caption the game shows there
+    double x = 0.5;      // caption centre as a share of the picture
+    double y = 0.5;
+    double width = 0.9;  // share of the picture's width the caption may fill
+};
+
 // The checklist of every asset the art tool makes. Generator and tests read the same table.
 class Catalog {
   public:
@@ -71,6 +86,10 @@ class Catalog {
     static const std::vector<ImageEntry>& images();
     static const std::vector<BitmapFontEntry>& bitmapFonts();
     static const std::vector<OutlineFontEntry>& outlineFonts();
+    // Every caption style with the picture it is drawn on.
+    static const std::vector<CaptionEntry>& captions();
+    static const SpriteEntry* findSprite(const std::string& name);
+    static const ImageEntry* findImage(const std::string& name);
     // Code points both bitmap fonts must hold.
     static const std::vector<char32_t>& glyphs();
 

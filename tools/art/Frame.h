@@ -16,6 +16,8 @@ struct Frame {
     int count = 1;
     int variant = 0;
     const std::vector<std::array<double, 2>>* nodes = nullptr;  // map path nodes, maps only
+    // Every episode's nodes (index = episode), so a map can draw the edges of its neighbours; maps only.
+    const std::vector<std::vector<std::array<double, 2>>>* episodes = nullptr;
 
     // Time at the start of this frame as a share of the clip: 0 at the first frame, one step short of 1
     // at the last, since the clip ends when a next frame would begin. So no frame is left blank.

@@ -108,6 +108,26 @@ bool Generator::wanted(const std::string& name) const {
            std::find(options_.only.begin(), options_.only.end(), name) != options_.only.end();
 }
 
+namespace {
+
+// A soft effect fades out over 8 % of its shorter side; a beam's far end over 12 % of its length.
+void fadeEdges(Raster& r, Fade fade) {
+    const int side = std::max(2, int(std::lround(std::min(r.width(), r.height()) * 0.08)));
+    const int tip = std::max(2, int(std::lround(r.width() * 0.12)));
+    switch (fade) {
+        case Fade::None:
+            return;
+        case Fade::Around:
+            return r.fadeEdges(side, side, side, side);
+        case Fade::Beam:
+            return r.fadeEdges(tip, side, 0, side);
+        case Fade::Strip:
+            return r.fadeEdges(0, side, 0, side);
+    }
+}
+
+}  // namespace
+
 Generator::Nodes Generator::readNodes(const std::string& file) {
     std::ifstream in(file);
     if (!in) throw std::runtime_error("cannot read " + file);
@@ -190,6 +210,7 @@ void Generator::run() {
                          Frame frame{double(s->width), double(s->height), f, s->frames, s->variant};
                          *target = Raster::render(s->paint, frame, scaled(s->width, res.ratio),
                                                   scaled(s->height, res.ratio));
+                         fadeEdges(*target, s->fade);
                      }});
             }
         }
@@ -205,6 +226,8 @@ void Generator::run() {
                      Frame frame{double(image->width), double(image->height), 0, 1, image->variant};
                      if (image->group == ImageGroup::Map && size_t(image->variant) < nodes.size())
                          frame.nodes = &nodes[size_t(image->variant)];
+                     if (image->group == ImageGroup::Map || image->group == ImageGroup::MapSoon)
+                         frame.episodes = &nodes;
                      Raster r = Raster::render(image->paint, frame, scaled(image->width, rp->ratio),
                                                scaled(image->height, rp->ratio));
                      r.writePng((out / (Catalog::imageStem(*image, *rp) + ".png")).string());

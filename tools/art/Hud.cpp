@@ -25,25 +25,33 @@ void glossy(cairo_t* cr, double x, double y, double w, double h, double r, const
     roundRect(cr, x + 4, y + 4, w - 8, h - 13, std::max(r - 4, 2.0));
     fillVertical(cr, y + 4, g.top, y + h - 9, g.bottom);
     cairo_new_path(cr);
-    roundRect(cr, x + 10, y + 7, w - 20, (h - 13) * 0.4, std::max(r - 8, 2.0));
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y + 7, 0, y + 7 + (h - 13) * 0.4);
-    stop(p, 0, {1, 1, 1}, 0.55);
-    stop(p, 1, {1, 1, 1}, 0.05);
+    // The shine keeps to the band above the caption and inside the body, so it never shows past the
+    // rounded ends nor pales the letters.
+    cairo_save(cr);
+    roundRect(cr, x + 4, y + 4, w - 8, h - 13, std::max(r - 4, 2.0));
+    cairo_clip(cr);
+    const double shine = (h - 13) * 0.24;
+    roundRect(cr, x + 10, y + 6, w - 20, shine, shine / 2);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, y + 6, 0, y + 6 + shine);
+    stop(p, 0, {1, 1, 1}, 0.5);
+    stop(p, 1, {1, 1, 1}, 0);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
+    cairo_restore(cr);
 }
 
+// Deep bodies: the captions are white or pale lavender and must stand out from the whole face.
 const Gloss buttonGloss[] = {
-    {hex(0x9BEA5C), hex(0x3FA62E), hex(0x1E5E1A)},  // green
-    {hex(0xC08AF0), hex(0x7A38C0), hex(0x3A1268)},  // purple
-    {hex(0x6F95F0), hex(0x3658B8), hex(0x1A2C6A)},  // facebook blue
-    {hex(0xFFE45A), hex(0xF29A12), hex(0x8A4A06)},  // play: gold
-    {hex(0xFFE07A), hex(0xE0A010), hex(0x7A4A06)},  // gold
-    {hex(0xFFB0C0), hex(0xE0607A), hex(0x7A1E36)},  // pink
-    {hex(0x7AE8E0), hex(0x2A9CA8), hex(0x0E4A52)},  // teal
-    {hex(0x6F95F0), hex(0x3658B8), hex(0x1A2C6A)},  // like
-    {hex(0xC08AF0), hex(0x7A38C0), hex(0x3A1268)},  // share
+    {hex(0x2C7C22), hex(0x1A5416), hex(0x0C320A)},  // green
+    {hex(0x8A50CC), hex(0x5A2498), hex(0x2E0A52)},  // purple
+    {hex(0x4468D0), hex(0x24449A), hex(0x10205A)},  // facebook blue
+    {hex(0x7A3AC0), hex(0x46167A), hex(0xFFC819)},  // play: royal purple in a gold rim
+    {hex(0x9A6010), hex(0x6E3E06), hex(0xFFC819)},  // gold: amber in a gold rim
+    {hex(0xA0403A), hex(0x74202E), hex(0x4A0A1A)},  // pink: rose red
+    {hex(0x1A7A88), hex(0x0E5260), hex(0x06303A)},  // teal
+    {hex(0x4468D0), hex(0x24449A), hex(0x10205A)},  // like
+    {hex(0x8A50CC), hex(0x5A2498), hex(0x2E0A52)},  // share
 };
 
 void thumb(cairo_t* cr, double cx, double cy, double s) {
@@ -251,6 +259,13 @@ void iconButton(cairo_t* cr, const Frame& f) {
             roundBase(cr, f, roundGold);
             piece::coin(cr, cx - s * 0.16, cy - s * 0.2, s * 0.24);
             piece::coin(cr, cx + s * 0.16, cy - s * 0.14, s * 0.24);
+            // A dark ribbon under the caption keeps the white letters clear of the gold.
+            roundRect(cr, f.width * 0.1, f.height * 0.74 - s * 0.17, f.width * 0.8, s * 0.34, s * 0.1);
+            fillVertical(cr, f.height * 0.74 - s * 0.17, hex(0x5A2488), f.height * 0.74 + s * 0.17,
+                         hex(0x32104E));
+            source(cr, hex(0xFFC819));
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
             break;
         case IcPlus:
             roundBase(cr, f, roundGreen);
@@ -306,13 +321,13 @@ const PlateLook plateLooks[] = {
     {hex(0xB040A0), hex(0x5A1268), hex(0xFFC819), 0.5, 6},   // great move
     {hex(0x8A4AC8), hex(0x4A1A80), hex(0xFFC819), 0.5, 6},   // item button
     {hex(0x3A0E5A), hex(0x24063A), hex(0xFFC819), 0.5, 3},   // item amount
-    {hex(0xFF6A7A), hex(0xC8102E), hex(0xFFFFFF), 0.5, 3},   // red badge
-    {hex(0xFFF0A0), hex(0xE8A010), hex(0x8A4A06), 0.5, 3},   // rank 1 gold
-    {hex(0xF4F4FF), hex(0xA0A8C0), hex(0x4A5068), 0.5, 3},   // rank 2 silver
-    {hex(0xF0B880), hex(0xB06A2A), hex(0x5A2A08), 0.5, 3},   // rank 3 bronze
-    {hex(0xB58AE0), hex(0x6A2AA8), hex(0x2E0A52), 0.5, 3},   // rank 4 plain
-    {hex(0x9BEA5C), hex(0x3FA62E), hex(0x1E5E1A), 0.5, 3},   // tag green
-    {hex(0xFF7A8A), hex(0xD7264A), hex(0x6A0A20), 0.5, 3},   // tag red
+    {hex(0xD8304A), hex(0xA01028), hex(0xFFFFFF), 0.5, 3},   // red badge
+    {hex(0x9A6010), hex(0x6E3E06), hex(0xFFC819), 0.5, 3},   // rank 1 gold
+    {hex(0x6A6A80), hex(0x4A4A5E), hex(0xD8D8E8), 0.5, 3},   // rank 2 silver
+    {hex(0x8A4A1E), hex(0x5A2A0A), hex(0xF0B880), 0.5, 3},   // rank 3 bronze
+    {hex(0x6A2AA8), hex(0x46167A), hex(0xB58AE0), 0.5, 3},   // rank 4 plain
+    {hex(0x2C7C22), hex(0x1A5416), hex(0x9BEA5C), 0.5, 3},   // tag green
+    {hex(0xC02A44), hex(0x8A1028), hex(0xFF8A9A), 0.5, 3},   // tag red
     {hex(0x5A2488), hex(0x2E0A4E), hex(0xFFC819), 0.1, 8},   // dialog frame
     {hex(0x4A1A70), hex(0x24063A), hex(0xFFC819), 0.1, 8},   // side panel
     {hex(0x4A1A70), hex(0x24063A), hex(0xFFC819), 0.1, 6},   // top band
@@ -342,10 +357,16 @@ void plateBody(cairo_t* cr, const Frame& f, const PlateLook& look) {
               std::max(r - look.inset, 2.0));
     fillVertical(cr, look.inset, look.top, h - look.inset, look.bottom);
     cairo_new_path(cr);
+    // Clipped to the body, so the shine never shows past rounded ends.
+    cairo_save(cr);
+    roundRect(cr, look.inset, look.inset, w - 2 * look.inset, h - 2 * look.inset,
+              std::max(r - look.inset, 2.0));
+    cairo_clip(cr);
     roundRect(cr, look.inset + 4, look.inset + 2, w - 2 * look.inset - 8, (h - 2 * look.inset) * 0.35,
               std::max(r - look.inset - 4, 2.0));
     source(cr, {1, 1, 1}, 0.1);
     cairo_fill(cr);
+    cairo_restore(cr);
 }
 
 }  // namespace
@@ -676,8 +697,8 @@ void levelNode(cairo_t* cr, const Frame& f) {
     const double cx = f.cx(), cy = f.cy(), r = f.width * 0.45;
     static const Gloss looks[] = {
         {hex(0x9A8AA8), hex(0x5A4A68), hex(0x2A1E36)},  // locked: cold stone
-        {hex(0xFFE45A), hex(0xF29A12), hex(0x7A3A06)},  // current: glowing gold
-        {hex(0xC08AF0), hex(0x7A38C0), hex(0x3A1268)},  // passed: purple crystal
+        {hex(0xC87A10), hex(0x8A4A06), hex(0xFFE45A)},  // current: glowing amber in a gold rim
+        {hex(0x8A50CC), hex(0x5A2498), hex(0x2E0A52)},  // passed: purple crystal
     };
     const Gloss& g = looks[f.variant];
     if (f.variant == 1) glow(cr, cx, cy, r * 1.12, hex(0xFFF0A0), 0.7);
@@ -690,7 +711,8 @@ void levelNode(cairo_t* cr, const Frame& f) {
     polygon(cr, regular(cx, cy, r * 0.9, 12, -pi / 2));
     fillVertical(cr, cy - r, g.top, cy + r, g.bottom);
     cairo_new_path(cr);
-    ellipse(cr, cx, cy - r * 0.45, r * 0.6, r * 0.28);
+    // The highlight stays above the level number.
+    ellipse(cr, cx, cy - r * 0.63, r * 0.5, r * 0.16);
     source(cr, {1, 1, 1}, 0.28);
     cairo_fill(cr);
     if (f.variant == 0) {

@@ -45,6 +45,35 @@ Pt centroid(const std::vector<Pt>& p) {
     return {c.x / p.size(), c.y / p.size()};
 }
 
+// The outline moved so its box is centred on (cx, cy) and shrunk so it reaches at most 1.03 r from it: with
+// the rim and the shadow every jewel keeps about 6 % of its cell clear.
+std::vector<Pt> fitted(std::vector<Pt> pts, double cx, double cy, double r) {
+    double x0 = 1e18, x1 = -1e18, y0 = 1e18, y1 = -1e18;
+    for (const Pt& p : pts) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    const double bx = (x0 + x1) / 2, by = (y0 + y1) / 2;
+    const double k = std::min(1.0, 1.03 * r / std::max({(x1 - x0) / 2, (y1 - y0) / 2, 1e-9}));
+    for (Pt& p : pts)
+        p = {cx + (p.x - bx) * k, cy + (p.y - by) * k};
+    return pts;
+}
+
+// Each side cut into equal parts.
+std::vector<Pt> split(const std::vector<Pt>& pts, int parts) {
+    std::vector<Pt> out;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const Pt& a = pts[i];
+        const Pt& b = pts[(i + 1) % pts.size()];
+        for (int k = 0; k < parts; ++k)
+            out.push_back({a.x + (b.x - a.x) * k / parts, a.y + (b.y - a.y) * k / parts});
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<Pt> gemOutline(int c, double cx, double cy, double r) {
@@ -53,7 +82,7 @@ std::vector<Pt> gemOutline(int c, double cx, double cy, double r) {
             return regular(cx, cy, r * 0.9, 16, -pi / 2);
         case 2: {  // cushion square
             std::vector<Pt> pts;
-            double h = r * 0.76, k = r * 0.22;
+            double h = r * 0.84, k = r * 0.24;
             pts = {{cx - h + k, cy - h}, {cx + h - k, cy - h}, {cx + h, cy - h + k}, {cx + h, cy + h - k},
                    {cx + h - k, cy + h}, {cx - h + k, cy + h}, {cx - h, cy + h - k}, {cx - h, cy - h + k}};
             return pts;
@@ -91,10 +120,14 @@ void gem(cairo_t* cr, int c, double cx, double cy, double r) {
     const GemShades& shades = gemShades[(c >= 1 && c <= 8) ? c : 0];
     const Rgb base = hex(shades.body);
     const Rgb lite = hex(shades.light), deep = hex(shades.shadow);
-    std::vector<Pt> outer = gemOutline(c, cx, cy, r);
+    std::vector<Pt> outer = fitted(gemOutline(c, cx, cy, r), cx, cy, r);
+    // The triangle and the cushion have few sides: split them so their crowns catch light facet by facet.
+    if (c == 2 || c == 4) outer = split(outer, c == 4 ? 3 : 2);
     Pt mid = centroid(outer);
     if (c == 4) mid.y += r * 0.05;
-    const double tableScale = c == 7 ? 0.42 : c == 6 ? 0.46 : 0.56;
+    const double tableScale = c == 7 ? 0.42 : c == 6 || c == 4 ? 0.46 : c == 2 ? 0.5 : 0.56;
+    // The broad flat-sided cuts get a stronger fall of light across their facets.
+    const double relief = c == 2 || c == 4 ? 0.7 : 0.5;
     std::vector<Pt> table;
     for (const Pt& p : outer)
         table.push_back(
@@ -117,7 +150,7 @@ void gem(cairo_t* cr, int c, double cx, double cy, double r) {
         Pt normal{m.x - mid.x, m.y - mid.y};
         double len = std::hypot(normal.x, normal.y);
         normal = {normal.x / len, normal.y / len};
-        double lit = 0.5 + 0.5 * (normal.x * light.x + normal.y * light.y);
+        double lit = clamp01(0.5 + relief * (normal.x * light.x + normal.y * light.y));
         Rgb facet = lit < 0.5 ? mix(deep, base, lit * 2) : mix(base, lite, (lit - 0.5) * 1.5);
         polygon(cr, {a, b, table[(i + 1) % n], table[i]});
         source(cr, facet);

@@ -2,6 +2,7 @@
 
 #include "tools/art/Draw.h"
 #include "tools/art/PieceArt.h"
+#include "tools/art/Trail.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,31 @@ namespace art::scene {
 using namespace draw;
 
 namespace {
+
+// Where scenery may stand: everything, or all but a band along the trail.
+struct Keep {
+    const std::vector<Pt>* trail = nullptr;
+    // Whether a shape around the segment from a to b, reaching half its width either side, stays off the
+    // trail.
+    bool free(Pt a, Pt b, double half) const {
+        if (!trail) return true;
+        const int steps = std::max(1, int(std::hypot(b.x - a.x, b.y - a.y) / 12));
+        for (int i = 0; i <= steps; ++i) {
+            const double t = double(i) / steps;
+            if (trail::distance(*trail, {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}) <
+                half + trail::clearance)
+                return false;
+        }
+        return true;
+    }
+    // An upright shape standing on (x, bottom) and reaching up to top.
+    bool upright(double x, double top, double bottom, double half) const {
+        return free({x, top}, {x, bottom}, half);
+    }
+    bool disc(double x, double y, double r) const { return free({x, y}, {x, y}, r); }
+    // Trees and rocks the trail displaces look for room elsewhere a few times.
+    int tries() const { return trail ? 4 : 1; }
+};
 
 enum class Feature { Meadow, Forest, Lake, Crystals, Dunes, Cave, Snow, Swamp, Lava, Islands, Ruins, Castle };
 
@@ -54,15 +80,15 @@ const Biome biomes[] = {
 void ridge(cairo_t* cr, double w, double h, double base, double amp, double rough, uint32_t seed, Rgb top,
            Rgb bottom) {
     cairo_new_path(cr);
-    cairo_move_to(cr, 0, h);
-    const int n = 96;
-    for (int i = 0; i <= n; ++i) {
+    const int n = 96, beyond = n / 4;
+    cairo_move_to(cr, -w * beyond / n, h);
+    for (int i = -beyond; i <= n + beyond; ++i) {
         double x = w * i / n;
         double y = base - amp * (fbm(x / 420.0, 0.5, seed, 3) - 0.5) * 2 -
                    amp * rough * (fbm(x / 90.0, 1.5, seed + 9, 2) - 0.5);
         cairo_line_to(cr, x, y);
     }
-    cairo_line_to(cr, w, h);
+    cairo_line_to(cr, w * (n + beyond) / n, h);
     cairo_close_path(cr);
     fillVertical(cr, base - amp, top, h, bottom);
     cairo_new_path(cr);
@@ -103,11 +129,12 @@ void crystal(cairo_t* cr, double x, double y, double s, Rgb c, double lean) {
     cairo_fill(cr);
 }
 
-void mossGlow(cairo_t* cr, double w, double h, double y0, Rgb c, uint32_t seed, int count) {
+void mossGlow(cairo_t* cr, double w, double h, double y0, Rgb c, uint32_t seed, int count, const Keep& keep) {
     // Glowing moss tufts: a few rounded cushions lit from above, with a halo of the place's light.
     for (int i = 0; i < count; ++i) {
         double x = w * rnd(seed, i), y = y0 + (h - y0) * rnd(seed, i, 1);
         double r = (8 + 18 * rnd(seed, i, 2)) * (0.6 + 0.6 * (y - y0) / std::max(h - y0, 1.0));
+        if (!keep.disc(x, y, r * 1.4)) continue;
         glow(cr, x, y - r * 0.3, r * 2.6, c, 0.22);
         for (int k = 0; k < 3; ++k) {
             double px = x + (k - 1) * r * 0.8, py = y - (k == 1 ? r * 0.25 : 0),
@@ -134,6 +161,44 @@ struct Heights {
     double k() const { return (1 - horizon) / 0.58; }
     double sk() const { return std::max(0.6, horizon / 0.42); }
 };
+
+// A rise of the land under the trail wherever it climbs above the hills, so it never runs in the sky.
+void trailHill(cairo_t* cr, const Biome& b, double w, double h, const std::vector<Pt>& line, uint32_t seed) {
+    const int n = 160, reach = 12;
+    std::vector<double> xs, top;
+    for (int i = -n / 4; i <= n + n / 4; ++i) {
+        const double x = w * i / n;
+        double y = h;
+        for (const Pt& p : line)
+            y = std::min(y, p.y - 110 + (p.x - x) * (p.x - x) / 900);
+        xs.push_back(x);
+        top.push_back(y);
+    }
+    // Widened upwards, then evened out: the crest rounds over the trail's dips without a notch and still
+    // stays above every point of it.
+    const int count = int(top.size());
+    std::vector<double> wide(top.size()), even(top.size());
+    for (int i = 0; i < count; ++i)
+        wide[size_t(i)] = *std::min_element(top.begin() + std::max(0, i - reach),
+                                            top.begin() + std::min(count, i + reach + 1));
+    double highest = h;
+    for (int i = 0; i < count; ++i) {
+        const int a = std::max(0, i - reach), z = std::min(count, i + reach + 1);
+        double sum = 0;
+        for (int k = a; k < z; ++k)
+            sum += wide[size_t(k)];
+        even[size_t(i)] = sum / (z - a) - 14 * fbm(xs[size_t(i)] / 160.0, 3.5, seed, 2);
+        highest = std::min(highest, even[size_t(i)]);
+    }
+    cairo_new_path(cr);
+    cairo_move_to(cr, xs.front(), h);
+    for (int i = 0; i < count; ++i)
+        cairo_line_to(cr, xs[size_t(i)], even[size_t(i)]);
+    cairo_line_to(cr, xs.back(), h);
+    cairo_close_path(cr);
+    fillVertical(cr, highest, lighter(b.mid, 0.12), h, darker(b.mid, 0.3));
+    cairo_new_path(cr);
+}
 
 void cottage(cairo_t* cr, double x, double y, double s) {
     cairo_rectangle(cr, x - s * 0.4, y - s * 0.5, s * 0.8, s * 0.5);
@@ -176,7 +241,7 @@ void seaweed(cairo_t* cr, double x, double y, double s, Rgb c) {
     cairo_stroke(cr);
 }
 
-void features(cairo_t* cr, const Biome& b, int biome, double w, const Heights& at) {
+void features(cairo_t* cr, const Biome& b, int biome, double w, const Heights& at, const Keep& keep) {
     const uint32_t seed = uint32_t(biome) * 977u;
     const double h = at.h;
     const double s = h / 1080.0;  // feature scale follows the height
@@ -186,29 +251,55 @@ void features(cairo_t* cr, const Biome& b, int biome, double w, const Heights& a
     switch (b.feature) {
         case Feature::Meadow:
             for (int i = 0; i < int(14 * k); ++i)
-                tree(cr, w * rnd(seed, i), gy(0.55 + 0.4 * rnd(seed, i, 1)), s * (90 + 60 * rnd(seed, i, 2)),
-                     hex(0x3FA85A), b.glow, false);
+                for (int t = 0, j = i; t < keep.tries(); ++t, j += 1000) {
+                    const double x = w * rnd(seed, j), y = gy(0.55 + 0.4 * rnd(seed, j, 1)),
+                                 size = s * (90 + 60 * rnd(seed, j, 2));
+                    if (!keep.upright(x, y - size, y, size * 0.45)) continue;
+                    tree(cr, x, y, size, hex(0x3FA85A), b.glow, false);
+                    break;
+                }
             for (int i = 0; i < int(90 * k); ++i) {
                 double x = w * rnd(seed, i, 5), y = gy(0.6 + 0.4 * rnd(seed, i, 6));
+                if (!keep.disc(x, y, 6 * s)) continue;
                 circle(cr, x, y, s * (3 + 3 * rnd(seed, i, 7)));
                 source(cr, i % 3 ? hex(0xFFE08A) : hex(0xF28B99));
                 cairo_fill(cr);
             }
-            for (int i = 0; i < int(8 * k); ++i)
-                mushroom(cr, w * rnd(seed, i, 60), gy(0.62 + 0.36 * rnd(seed, i, 61)),
-                         s * (26 + 20 * rnd(seed, i, 62)), i % 2 ? hex(0xE8405A) : hex(0xF28B99));
+            for (int i = 0; i < int(8 * k); ++i) {
+                const double x = w * rnd(seed, i, 60), y = gy(0.62 + 0.36 * rnd(seed, i, 61)),
+                             size = s * (26 + 20 * rnd(seed, i, 62));
+                if (keep.upright(x, y - size, y, size * 0.45))
+                    mushroom(cr, x, y, size, i % 2 ? hex(0xE8405A) : hex(0xF28B99));
+            }
             break;
         case Feature::Forest:
             for (int i = 0; i < int(40 * k); ++i)
-                tree(cr, w * rnd(seed, i), gy(0.45 + 0.55 * rnd(seed, i, 1)),
-                     s * (140 + 120 * rnd(seed, i, 2)), mix(hex(0x1E5A3A), hex(0x2E7A4A), rnd(seed, i, 3)),
-                     b.glow, true);
+                for (int t = 0, j = i; t < keep.tries(); ++t, j += 1000) {
+                    const double x = w * rnd(seed, j), y = gy(0.45 + 0.55 * rnd(seed, j, 1)),
+                                 size = s * (140 + 120 * rnd(seed, j, 2));
+                    if (!keep.upright(x, y - size * 1.15, y, size * 0.4)) continue;
+                    tree(cr, x, y, size, mix(hex(0x1E5A3A), hex(0x2E7A4A), rnd(seed, i, 3)), b.glow, true);
+                    break;
+                }
             break;
         case Feature::Lake: {
-            ellipse(cr, w * 0.5, gy(0.62), w * 0.27, h * 0.22 * k);
-            fillRadial(cr, w * 0.47, gy(0.57), w * 0.3, hex(0xA8D8FF), hex(0x2A5AA8));
+            // The lake shrinks until its shore keeps off the trail.
+            double rx = w * 0.27, ry = h * 0.22 * k;
+            auto shoreFree = [&] {
+                for (int a = 0; a < 48; ++a)
+                    if (!keep.disc(w * 0.5 + rx * std::cos(a * pi / 24),
+                                   gy(0.62) + ry * std::sin(a * pi / 24), 0))
+                        return false;
+                return true;
+            };
+            while (rx > w * 0.08 && !shoreFree()) {
+                rx *= 0.94;
+                ry *= 0.94;
+            }
+            ellipse(cr, w * 0.5, gy(0.62), rx, ry);
+            fillRadial(cr, w * 0.5 - rx * 0.1, gy(0.62) - ry * 0.2, rx * 1.1, hex(0xA8D8FF), hex(0x2A5AA8));
             cairo_new_path(cr);
-            ellipse(cr, w * 0.5, gy(0.62), w * 0.27, h * 0.22 * k);
+            ellipse(cr, w * 0.5, gy(0.62), rx, ry);
             source(cr, hex(0xE0F4FF), 0.6);
             cairo_set_line_width(cr, 6 * s);
             cairo_stroke(cr);
@@ -218,9 +309,11 @@ void features(cairo_t* cr, const Biome& b, int biome, double w, const Heights& a
             ellipse(cr, w * 0.5, gy(0.62), h * 0.05, h * 0.02 * k);
             source(cr, {1, 1, 1}, 0.5);
             cairo_fill(cr);
-            for (int i = 0; i < int(10 * k); ++i)
-                tree(cr, w * rnd(seed, i), gy(0.8 + 0.2 * rnd(seed, i, 1)), s * 110, hex(0x2A7A5A), b.glow,
-                     true);
+            for (int i = 0; i < int(10 * k); ++i) {
+                const double x = w * rnd(seed, i), y = gy(0.8 + 0.2 * rnd(seed, i, 1));
+                if (keep.upright(x, y - s * 126, y, s * 44))
+                    tree(cr, x, y, s * 110, hex(0x2A7A5A), b.glow, true);
+            }
             break;
         }
         case Feature::Crystals:
@@ -228,16 +321,25 @@ void features(cairo_t* cr, const Biome& b, int biome, double w, const Heights& a
             for (int i = 0; i < int(26 * k); ++i) {
                 Rgb c = b.feature == Feature::Cave ? (i % 2 ? hex(0x7AF0FF) : hex(0xC88AFF))
                                                    : (i % 3 ? hex(0xE0A0FF) : hex(0xF28B99));
-                crystal(cr, w * rnd(seed, i), gy(0.5 + 0.5 * rnd(seed, i, 1)),
-                        s * (60 + 120 * rnd(seed, i, 2)), c, (rnd(seed, i, 3) - 0.5) * 0.4);
+                for (int t = 0, j = i; t < keep.tries(); ++t, j += 1000) {
+                    const double x = w * rnd(seed, j), y = gy(0.5 + 0.5 * rnd(seed, j, 1)),
+                                 size = s * (60 + 120 * rnd(seed, j, 2));
+                    if (!keep.upright(x, y - size, y, size * 0.3)) continue;
+                    crystal(cr, x, y, size, c, (rnd(seed, i, 3) - 0.5) * 0.4);
+                    break;
+                }
             }
             if (b.feature == Feature::Cave)
-                for (int i = 0; i < int(14 * k); ++i)
-                    mushroom(cr, w * rnd(seed, i, 40), gy(0.6 + 0.4 * rnd(seed, i, 41)),
-                             s * (30 + 30 * rnd(seed, i, 42)), i % 2 ? hex(0x7AF0FF) : hex(0xF28B99));
+                for (int i = 0; i < int(14 * k); ++i) {
+                    const double x = w * rnd(seed, i, 40), y = gy(0.6 + 0.4 * rnd(seed, i, 41)),
+                                 size = s * (30 + 30 * rnd(seed, i, 42));
+                    if (keep.upright(x, y - size, y, size * 0.45))
+                        mushroom(cr, x, y, size, i % 2 ? hex(0x7AF0FF) : hex(0xF28B99));
+                }
             if (b.feature == Feature::Cave)
                 for (int i = 0; i < 20; ++i) {
                     double x = w * rnd(seed, i, 8), len = h * (0.08 + 0.15 * rnd(seed, i, 9));
+                    if (!keep.upright(x, 0, len, 30 * s)) continue;
                     polygon(cr, {{x - 30 * s, 0}, {x + 30 * s, 0}, {x, len}});
                     source(cr, hex(0x1A0E2A));
                     cairo_fill(cr);
@@ -250,6 +352,7 @@ void features(cairo_t* cr, const Biome& b, int biome, double w, const Heights& a
             glow(cr, w * 0.8, sky(0.2), h * 0.3 * sk, hex(0xFFD080), 0.5);
             for (int i = 0; i < int(8 * k); ++i) {
                 double x = w * rnd(seed, i), y = gy(0.6 + 0.35 * rnd(seed, i, 1));
+                if (!keep.upright(x, y - 70 * s, y, 30 * s)) continue;
                 roundRect(cr, x - 8 * s, y - 70 * s, 16 * s, 70 * s, 8 * s);
                 roundRect(cr, x - 30 * s, y - 50 * s, 10 * s, 30 * s, 5 * s);
                 roundRect(cr, x + 20 * s, y - 60 * s, 10 * s, 34 * s, 5 * s);
@@ -259,8 +362,13 @@ void features(cairo_t* cr, const Biome& b, int biome, double w, const Heights& a
             break;
         case Feature::Snow:
             for (int i = 0; i < int(16 * k); ++i)
-                tree(cr, w * rnd(seed, i), gy(0.6 + 0.4 * rnd(seed, i, 1)), s * (100 + 60 * rnd(seed, i, 2)),
-                     hex(0x3A6A6A), hex(0xFFFFFF), true);
+                for (int t = 0, j = i; t < keep.tries(); ++t, j += 1000) {
+                    const double x = w * rnd(seed, j), y = gy(0.6 + 0.4 * rnd(seed, j, 1)),
+                                 size = s * (100 + 60 * rnd(seed, j, 2));
+                    if (!keep.upright(x, y - size * 1.15, y, size * 0.4)) continue;
+                    tree(cr, x, y, size, hex(0x3A6A6A), hex(0xFFFFFF), true);
+                    break;
+                }
             for (int i = 0; i < 160; ++i) {
                 circle(cr, w * rnd(seed, i, 4), h * rnd(seed, i, 5), s * (2 + 3 * rnd(seed, i, 6)));
                 source(cr, {1, 1, 1}, 0.8);
@@ -269,14 +377,21 @@ void features(cairo_t* cr, const Biome& b, int biome, double w, const Heights& a
             break;
         case Feature::Swamp:
             for (int i = 0; i < int(10 * k); ++i) {
-                ellipse(cr, w * rnd(seed, i), gy(0.7 + 0.25 * rnd(seed, i, 1)),
-                        s * (120 + 80 * rnd(seed, i, 2)), s * 26);
+                const double x = w * rnd(seed, i), y = gy(0.7 + 0.25 * rnd(seed, i, 1)),
+                             rx = s * (120 + 80 * rnd(seed, i, 2));
+                if (!keep.free({x - rx, y}, {x + rx, y}, s * 26)) continue;
+                ellipse(cr, x, y, rx, s * 26);
                 source(cr, hex(0x2A4A3A), 0.9);
                 cairo_fill(cr);
             }
             for (int i = 0; i < int(12 * k); ++i)
-                tree(cr, w * rnd(seed, i, 3), gy(0.55 + 0.4 * rnd(seed, i, 4)),
-                     s * (130 + 50 * rnd(seed, i, 5)), hex(0x3A5A2A), b.glow, false);
+                for (int t = 0, j = i; t < keep.tries(); ++t, j += 1000) {
+                    const double x = w * rnd(seed, j, 3), y = gy(0.55 + 0.4 * rnd(seed, j, 4)),
+                                 size = s * (130 + 50 * rnd(seed, j, 5));
+                    if (!keep.upright(x, y - size, y, size * 0.45)) continue;
+                    tree(cr, x, y, size, hex(0x3A5A2A), b.glow, false);
+                    break;
+                }
             for (int i = 0; i < 60; ++i)
                 glow(cr, w * rnd(seed, i, 6), h * (0.3 + 0.7 * rnd(seed, i, 7)), s * 12, b.glow, 0.8);
             break;
@@ -290,6 +405,7 @@ void features(cairo_t* cr, const Biome& b, int biome, double w, const Heights& a
             for (int i = 0; i < 5; ++i) {
                 cairo_new_path(cr);
                 double x = w * (0.1 + 0.2 * i);
+                if (!keep.free({x, gy(0.6)}, {x + 60 * s * std::sin(6 + i), gy(1.02)}, 60 * s)) continue;
                 cairo_move_to(cr, x, gy(0.6));
                 for (int k = 1; k <= 6; ++k)
                     cairo_line_to(cr, x + 60 * s * std::sin(k + i), gy(0.6 + 0.07 * k));
@@ -305,6 +421,9 @@ void features(cairo_t* cr, const Biome& b, int biome, double w, const Heights& a
             for (int i = 0; i < 7; ++i) {
                 double x = w * (0.07 + 0.14 * i), y = h * (0.25 + 0.5 * rnd(seed, i)),
                        r = s * (90 + 60 * rnd(seed, i, 1));
+                if (!keep.free({x - r * 0.6, y}, {x + r * 0.6, y}, r * 0.5) ||
+                    !keep.upright(x, y - r * 0.7, y + r, r * 0.4))
+                    continue;
                 polygon(cr, {{x - r, y}, {x + r, y}, {x + r * 0.3, y + r * 0.9}, {x - r * 0.2, y + r * 1.1}});
                 fillVertical(cr, y, hex(0x8A6A4A), y + r, hex(0x4A3A2A));
                 cairo_new_path(cr);
@@ -313,17 +432,24 @@ void features(cairo_t* cr, const Biome& b, int biome, double w, const Heights& a
                 cairo_fill(cr);
                 tree(cr, x - r * 0.3, y, r * 0.7, hex(0x3FA85A), b.glow, false);
             }
-            for (int i = 0; i < 9; ++i)
-                piece::cloud(cr, w * rnd(seed, i, 5), h * (0.1 + 0.8 * rnd(seed, i, 6)),
-                             s * (160 + 100 * rnd(seed, i, 7)), 0.7);
+            for (int i = 0; i < 9; ++i) {
+                const double x = w * rnd(seed, i, 5), y = h * (0.1 + 0.8 * rnd(seed, i, 6)),
+                             size = s * (160 + 100 * rnd(seed, i, 7));
+                if (keep.free({x - size * 0.4, y}, {x + size * 0.4, y}, size * 0.3))
+                    piece::cloud(cr, x, y, size, 0.7);
+            }
             break;
         case Feature::Ruins:
-            for (int i = 0; i < int(30 * k); ++i)
-                seaweed(cr, w * rnd(seed, i, 50), gy(0.5 + 0.5 * rnd(seed, i, 51)),
-                        s * (60 + 80 * rnd(seed, i, 52)), i % 2 ? hex(0x3FA88A) : hex(0x6AD8A0));
+            for (int i = 0; i < int(30 * k); ++i) {
+                const double x = w * rnd(seed, i, 50), y = gy(0.5 + 0.5 * rnd(seed, i, 51)),
+                             size = s * (60 + 80 * rnd(seed, i, 52));
+                if (keep.upright(x, y - size, y, size * 0.15))
+                    seaweed(cr, x, y, size, i % 2 ? hex(0x3FA88A) : hex(0x6AD8A0));
+            }
             for (int i = 0; i < int(12 * k); ++i) {
                 double x = w * rnd(seed, i), y = gy(0.55 + 0.45 * rnd(seed, i, 1)),
                        hh = s * (120 + 160 * rnd(seed, i, 2));
+                if (!keep.upright(x, y - hh - 14 * s, y, 32 * s)) continue;
                 cairo_rectangle(cr, x - 22 * s, y - hh, 44 * s, hh);
                 fillVertical(cr, y - hh, hex(0x6AA8A8), y, hex(0x2A5A6A));
                 cairo_new_path(cr);
@@ -339,24 +465,51 @@ void features(cairo_t* cr, const Biome& b, int biome, double w, const Heights& a
             }
             break;
         case Feature::Castle: {
-            const double cx = w * 0.82, base = gy(0.62), tall = std::min(1.0, base / (h * 0.62));
-            for (int i = -2; i <= 2; ++i) {
-                double tw = 70 * s, th = s * tall * (220 + 140 * (2 - std::abs(i)));
-                double x = cx + i * 90 * s;
+            // The castle stands at the first place the trail leaves it room: full size on the far hills,
+            // else smaller and nearer, below the trail; or nowhere.
+            struct Place {
+                double share, ground, scale;
+            };
+            const Place places[] = {{0.82, 0.62, 1},   {0.5, 0.62, 1},    {0.18, 0.62, 1},
+                                    {0.66, 0.62, 1},   {0.34, 0.62, 1},   {0.5, 0.74, 0.5},
+                                    {0.82, 0.76, 0.5}, {0.18, 0.76, 0.5}, {0.66, 0.76, 0.45},
+                                    {0.34, 0.76, 0.45}};
+            const Place* at = nullptr;
+            double base = 0, cs = s, tall = 1;
+            auto towerHeight = [&](int i) { return cs * tall * (220 + 140 * (2 - std::abs(i))); };
+            for (const Place& p : places) {
+                base = gy(p.ground);
+                cs = s * p.scale;
+                tall = std::min(1.0, gy(0.62) / (h * 0.62));
+                bool room = true;
+                for (int i = -2; i <= 2 && room; ++i)
+                    room = keep.upright(w * p.share + i * 90 * cs, base - towerHeight(i) - 90 * cs, base,
+                                        45 * cs);
+                if (room) {
+                    at = &p;
+                    break;
+                }
+            }
+            for (int i = -2; i <= 2 && at; ++i) {
+                double tw = 70 * cs, th = towerHeight(i);
+                double x = w * at->share + i * 90 * cs;
                 cairo_rectangle(cr, x - tw / 2, base - th, tw, th);
-                source(cr, hex(0x2A1E4A));
-                cairo_fill(cr);
+                fillVertical(cr, base - th, hex(0x4A3A7A), base, hex(0x2A1E4A));
+                cairo_new_path(cr);
                 polygon(cr,
-                        {{x - tw * 0.65, base - th}, {x + tw * 0.65, base - th}, {x, base - th - 90 * s}});
+                        {{x - tw * 0.65, base - th}, {x + tw * 0.65, base - th}, {x, base - th - 90 * cs}});
                 source(cr, hex(0x5A2A8A));
                 cairo_fill(cr);
-                cairo_rectangle(cr, x - 8 * s, base - th * 0.7, 16 * s, 26 * s);
+                cairo_rectangle(cr, x - 8 * cs, base - th * 0.7, 16 * cs, 26 * cs);
                 source(cr, hex(0xFFE08A));
                 cairo_fill(cr);
-                glow(cr, x, base - th * 0.65, 40 * s, hex(0xFFE08A), 0.5);
+                glow(cr, x, base - th * 0.65, 40 * cs, hex(0xFFE08A), 0.5);
             }
             for (int i = 0; i < int(10 * k); ++i) {
                 double x = w * (0.05 + 0.65 * rnd(seed, i, 30)), y = gy(0.6 + 0.38 * rnd(seed, i, 31));
+                if (!keep.upright(x, y - s * 126, y, s * 50)) continue;
+                // The village keeps to the castle's sides.
+                if (at && std::abs(x - w * at->share) < 240 * cs + 50 * s) continue;
                 if (i % 3 == 0)
                     tree(cr, x, y, s * 110, hex(0x2A3A5A), b.glow, true);
                 else
@@ -384,11 +537,11 @@ void motes(cairo_t* cr, double x, double y, double w, double h, int count, unsig
     }
 }
 
-void landscape(cairo_t* cr, int biome, double w, double h, double horizon) {
+void landscape(cairo_t* cr, int biome, double w, double h, double horizon, const std::vector<Pt>* trail) {
     const Biome& b = biomes[(biome - 1 + biomeCount) % biomeCount];
     const uint32_t seed = uint32_t(biome) * 131u;
     const Heights at{h, horizon};
-    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_rectangle(cr, -w / 2, 0, 2 * w, h);  // the sky, like the hills, runs on past the frame
     fillVertical(cr, 0, b.skyTop, at.sky(0.62), b.skyBottom);
     cairo_new_path(cr);
     for (int i = 0; i < 80; ++i) {
@@ -399,26 +552,12 @@ void landscape(cairo_t* cr, int biome, double w, double h, double horizon) {
     const double s = h / 1080.0;
     ridge(cr, w, h, at.gy(0.42), 120 * s, b.roughness, seed + 1, lighter(b.far, 0.1), darker(b.far, 0.2));
     ridge(cr, w, h, at.gy(0.56), 90 * s, b.roughness, seed + 2, b.mid, darker(b.mid, 0.3));
-    features(cr, b, biome, w, at);
+    if (trail) trailHill(cr, b, w, h, *trail, seed + 6);
+    const Keep keep{trail};
+    features(cr, b, biome, w, at, keep);
     ridge(cr, w, h, at.gy(0.8), 60 * s, b.roughness * 0.5, seed + 3, b.near, darker(b.near, 0.35));
-    mossGlow(cr, w, h, at.gy(0.8), b.glow, seed + 4, int(w / 60));
+    mossGlow(cr, w, h, at.gy(0.8), b.glow, seed + 4, int(w / 60), keep);
     motes(cr, 0, 0, w, h, int(w / 25), seed + 5);
-}
-
-void seamStrip(cairo_t* cr, double x, double w, double h, double horizon) {
-    // A glowing mossy grove: only y changes, so any column matches any other.
-    const Heights at{h, horizon};
-    cairo_rectangle(cr, x, 0, w, h);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
-    stop(p, 0, hex(0x1E0A36));
-    stop(p, std::max(0.0, at.gy(0.38) / h), hex(0x3A1A5E));
-    stop(p, at.gy(0.46) / h, hex(0x2E5A4A));
-    stop(p, seamY / h, hex(0x3F8A4A));
-    stop(p, std::max(seamY / h + 0.01, at.gy(0.62) / h), hex(0x2A6A3A));
-    stop(p, 1, hex(0x123A22));
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
 }
 
 void logo(cairo_t* cr, double cx, double cy, double size) {

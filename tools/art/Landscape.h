@@ -1,6 +1,10 @@
 #pragma once
 
+#include "tools/art/Draw.h"
+
 #include <cairo.h>
+
+#include <vector>
 
 // Scenery shared by the maps, the backgrounds and the start pictures.
 namespace art::scene {
@@ -13,10 +17,11 @@ constexpr double seamY = 542;
 constexpr double backgroundHorizon = 0.42;
 constexpr double mapHorizon = 0.16;
 
-// Paints biome 1..12 (the episodes' landscapes) over a w by h area.
-void landscape(cairo_t* cr, int biome, double w, double h, double horizon = backgroundHorizon);
-// The strip every map edge fades into, so that maps join without a seam; it varies only with y.
-void seamStrip(cairo_t* cr, double x, double w, double h, double horizon);
+// Paints biome 1..12 (the episodes' landscapes) over a w by h area. Given a trail's centre line, the land
+// rises to carry it and the scenery keeps clear of it. Hills run on past both sides, so a neighbour's
+// landscape can be drawn beyond its own frame where two maps meet.
+void landscape(cairo_t* cr, int biome, double w, double h, double horizon = backgroundHorizon,
+               const std::vector<draw::Pt>* trail = nullptr);
 // The game's title, centred on (cx, cy), about size px tall.
 void logo(cairo_t* cr, double cx, double cy, double size);
 // Twinkles and glowing motes scattered over an area.

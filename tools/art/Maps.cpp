@@ -1,6 +1,7 @@
 #include "tools/art/Landscape.h"
 #include "tools/art/Painters.h"
 #include "tools/art/PieceArt.h"
+#include "tools/art/Trail.h"
 
 #include <cmath>
 
@@ -10,17 +11,43 @@ using namespace draw;
 
 namespace {
 
-constexpr double edge = 260;  // width over which a map fades into the shared seam strip
+constexpr int soonPage = 13;
+constexpr double blendWidth = 320;  // where a map gives way to its neighbour's landscape
 
-void fadeEdges(cairo_t* cr, double w, double h) {
-    for (int side = 0; side < 2; ++side) {
+// The centre line of a page's trail: an episode's through its nodes, the coming-soon page's into the picture.
+std::vector<Pt> trailOf(int page, const Frame& f) {
+    if (page == soonPage) return trail::centreLine(trail::soonControlPoints(f.width, f.height));
+    if (!f.episodes || size_t(page) >= f.episodes->size() || (*f.episodes)[size_t(page)].empty()) return {};
+    return trail::centreLine(trail::controlPoints(page, (*f.episodes)[size_t(page)], f.width));
+}
+
+int biomeOf(int page) {
+    return page == soonPage ? 12 : page;
+}
+
+void land(cairo_t* cr, int page, const Frame& f) {
+    const std::vector<Pt> line = trailOf(page, f);
+    scene::landscape(cr, biomeOf(page), f.width, f.height, scene::mapHorizon, line.empty() ? nullptr : &line);
+}
+
+// Both pictures of a join show the same even mix of the two landscapes at the join, each continued past its
+// own frame, and each gives way to its own landscape within blendWidth: no strip belongs to neither map.
+void blendNeighbours(cairo_t* cr, int page, const Frame& f) {
+    const double w = f.width, h = f.height;
+    for (int side : {-1, 1}) {
+        const int other = page + side;
+        if (other < 1 || other > soonPage || (other != soonPage && trailOf(other, f).empty())) continue;
+        const double x0 = side < 0 ? 0 : w - blendWidth;
         cairo_push_group(cr);
-        scene::seamStrip(cr, side ? w - edge : 0, edge, h, scene::mapHorizon);
-        cairo_pattern_t* mask = cairo_pattern_create_linear(side ? w : 0, 0, side ? w - edge : edge, 0);
-        // Eased, so the landscape gives way gently rather than along a visible band.
-        for (int i = 0; i <= 8; ++i) {
-            double t = i / 8.0;
-            cairo_pattern_add_color_stop_rgba(mask, t, 0, 0, 0, (1 - t) * (1 - t) * (1 + 2 * t));
+        cairo_rectangle(cr, x0, 0, blendWidth, h);
+        cairo_clip(cr);
+        cairo_translate(cr, side * w, 0);
+        land(cr, other, f);
+        cairo_pattern_t* mask =
+            cairo_pattern_create_linear(side < 0 ? 0 : w, 0, side < 0 ? blendWidth : w - blendWidth, 0);
+        for (int i = 0; i <= 16; ++i) {
+            const double t = i / 16.0;
+            cairo_pattern_add_color_stop_rgba(mask, t, 0, 0, 0, 0.5 * (1 - easeInOut(t)));
         }
         cairo_pop_group_to_source(cr);
         cairo_mask(cr, mask);
@@ -28,27 +55,21 @@ void fadeEdges(cairo_t* cr, double w, double h) {
     }
 }
 
-// A smooth curve through the points (Catmull-Rom as cubic Beziers).
-void smoothPath(cairo_t* cr, const std::vector<Pt>& p) {
+void polyline(cairo_t* cr, const std::vector<Pt>& line) {
     cairo_new_path(cr);
-    cairo_move_to(cr, p[0].x, p[0].y);
-    for (size_t i = 0; i + 1 < p.size(); ++i) {
-        const Pt& a = p[i == 0 ? 0 : i - 1];
-        const Pt& b = p[i];
-        const Pt& c = p[i + 1];
-        const Pt& d = p[i + 2 < p.size() ? i + 2 : i + 1];
-        cairo_curve_to(cr, b.x + (c.x - a.x) / 6, b.y + (c.y - a.y) / 6, c.x - (d.x - b.x) / 6,
-                       c.y - (d.y - b.y) / 6, c.x, c.y);
-    }
+    cairo_move_to(cr, line[0].x, line[0].y);
+    for (size_t i = 1; i < line.size(); ++i)
+        cairo_line_to(cr, line[i].x, line[i].y);
 }
 
 // The trail: a dark bed, a glowing moss-gold track, and stepping stones; the nodes sit on it.
-void trail(cairo_t* cr, const std::vector<Pt>& pts) {
+void trailPath(cairo_t* cr, const std::vector<Pt>& line) {
+    if (line.size() < 2) return;
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    smoothPath(cr, pts);
+    polyline(cr, line);
     source(cr, pal::cover, 0.55);
-    cairo_set_line_width(cr, 60);
+    cairo_set_line_width(cr, trail::bedWidth);
     cairo_stroke_preserve(cr);
     source(cr, hex(0x8A6A4A));
     cairo_set_line_width(cr, 44);
@@ -67,21 +88,14 @@ void trail(cairo_t* cr, const std::vector<Pt>& pts) {
 }  // namespace
 
 void map(cairo_t* cr, const Frame& f) {
-    const double w = f.width, h = f.height;
-    scene::landscape(cr, f.variant, w, h, scene::mapHorizon);
-    fadeEdges(cr, w, h);
+    land(cr, f.variant, f);
+    blendNeighbours(cr, f.variant, f);
     if (!f.nodes || f.nodes->empty()) return;
-    // The path enters at the seam height on the left and leaves at it on the right.
-    std::vector<Pt> pts = {{-60, scene::seamY}, {0, scene::seamY}};
-    for (const auto& n : *f.nodes)
-        pts.push_back({n[0], n[1]});
-    pts.push_back({w, scene::seamY});
-    pts.push_back({w + 60, scene::seamY});
-    trail(cr, pts);
-    // A soft clearing under each node; the nodes themselves are sprites drawn over the map.
+    trailPath(cr, trailOf(f.variant, f));
+    // A soft clearing centred under each node; the nodes themselves are sprites drawn over the map.
     for (const auto& n : *f.nodes) {
-        ellipse(cr, n[0], n[1] + 30, 62, 20);
-        source(cr, pal::cover, 0.35);
+        ellipse(cr, n[0], n[1], 62, 40);
+        source(cr, pal::cover, 0.3);
         cairo_fill(cr);
         glow(cr, n[0], n[1], 80, hex(0xFFF0B0), 0.35);
     }
@@ -89,11 +103,9 @@ void map(cairo_t* cr, const Frame& f) {
 
 void mapSoon(cairo_t* cr, const Frame& f) {
     const double w = f.width, h = f.height;
-    scene::landscape(cr, 12, w, h, scene::mapHorizon);
-    fadeEdges(cr, w, h);
-    std::vector<Pt> pts = {
-        {-60, scene::seamY}, {0, scene::seamY}, {w * 0.2, scene::seamY + 10}, {w * 0.36, h * 0.45}};
-    trail(cr, pts);
+    land(cr, soonPage, f);
+    blendNeighbours(cr, soonPage, f);
+    trailPath(cr, trailOf(soonPage, f));
     // A light parchment keeps the text and the two buttons readable.
     const double px = w * 0.08, py = h * 0.5, pw = w * 0.84, ph = h * 0.42;
     roundRect(cr, px, py, pw, ph, 40);

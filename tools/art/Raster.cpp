@@ -55,6 +55,41 @@ void Raster::blitExtruded(const Raster& src, int x, int y) {
     cairo_surface_mark_dirty(surface_.get());
 }
 
+void Raster::fadeEdges(int left, int top, int right, int bottom) {
+    cairo_t* cr = cairo_create(surface_.get());
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
+    // One ramp per axis: transparent over the outermost pixel, opaque from the band's inner side on.
+    auto ramp = [&](bool across, int from, int to) {
+        const double length = across ? width_ : height_;
+        cairo_pattern_t* p = across ? cairo_pattern_create_linear(0, 0, length, 0)
+                                    : cairo_pattern_create_linear(0, 0, 0, length);
+        auto at = [&](double px, double alpha) {
+            cairo_pattern_add_color_stop_rgba(p, std::clamp(px / length, 0.0, 1.0), 0, 0, 0, alpha);
+        };
+        if (from > 0) {
+            at(0, 0);
+            at(1, 0);
+            at(1 + from, 1);
+        } else {
+            at(0, 1);
+        }
+        if (to > 0) {
+            at(length - 1 - to, 1);
+            at(length - 1, 0);
+            at(length, 0);
+        } else {
+            at(length, 1);
+        }
+        cairo_set_source(cr, p);
+        cairo_paint(cr);
+        cairo_pattern_destroy(p);
+    };
+    if (left > 0 || right > 0) ramp(true, left, right);
+    if (top > 0 || bottom > 0) ramp(false, top, bottom);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface_.get());
+}
+
 void Raster::writePng(const std::string& path) const {
     cairo_status_t status = cairo_surface_write_to_png(surface_.get(), path.c_str());
     if (status != CAIRO_STATUS_SUCCESS)

@@ -28,6 +28,9 @@ class Raster {
     // Copies src to (x, y) and repeats its outermost pixels one pixel outwards, so that filtered
     // sampling at a sprite's edge never reads a neighbour.
     void blitExtruded(const Raster& src, int x, int y);
+    // Fades the picture out towards the chosen edges over the given widths in pixels (0 leaves an edge as
+    // it is); the outermost pixel of a faded edge ends fully transparent.
+    void fadeEdges(int left, int top, int right, int bottom);
     void writePng(const std::string& path) const;  // throws on failure
 
   private:
