@@ -493,7 +493,7 @@ void MobilePlatformWrapper::openDialog(const char* messageKey, const std::string
     dialog.recipients = splitIds(ids);
     dialog.data = data;
     dialog.action = action;
-    if (action != rt::AppRequestAction::None) dialog.objectId = std::string(GameConfig::energyObjectId);
+    if (action != rt::AppRequestAction::None) dialog.objectId = _services.energyObjectId;
     _services.facebook->openRequestDialog(std::move(dialog), [this](const rt::AppRequestResult& result) {
         _callbacks.facebookUICallback(uiResultOf(result));
     });
