@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FakePlatform.h"
 #include "LoginTest.h"
 #include "player/SQLiteHelper.h"
 
@@ -195,6 +196,29 @@ TEST_F(PlayerLogin, ASecondAcceptedReplyKeepsTheFriendsAndRequestsButSyncsAndCle
     EXPECT_EQ(player->getNumberOfFbRequests(), 1);
     EXPECT_EQ(player->getFriendLastLevelAtIndex(0), 12);
     EXPECT_TRUE(player->loggedInSuccess());
+}
+
+TEST_F(PlayerLogin, OnlyTheRefusalLf0005GoesToTheFacebookErrorHandler) {
+    struct CountingPlatform : FakePlatform {
+        using FakePlatform::FakePlatform;
+        void handleFbError190() override { ++fbErrors; }
+        int fbErrors = 0;
+    };
+    auto counting = std::make_unique<CountingPlatform>(storage());
+    CountingPlatform& fake = *counting;
+    PlatformWrapper::platform = std::move(counting);
+    player = &Player::initSharedInstance();
+    const int goldBefore = player->gold();
+    for (const char* code : {"lf0005", "lf0001"}) {
+        service("login_facebook", {{"mt", "er"}, {"ec", code}});
+        const std::size_t sent = countOf("/service/login_facebook");
+        player->syncPlayerInfos();
+        ASSERT_TRUE(pumpUntil([&] { return countOf("/service/login_facebook") == sent + 1; }, patience));
+        settle();
+    }
+    EXPECT_EQ(fake.fbErrors, 1);
+    EXPECT_FALSE(player->isPlayerInfosSynced());
+    EXPECT_EQ(player->gold(), goldBefore);
 }
 
 // --- When the login counts as finished
