@@ -11,6 +11,7 @@
 #include "runtime/services/FacebookService.h"
 #include "runtime/services/NetworkChangeNotifier.h"
 #include "runtime/services/StoreService.h"
+#include "shell/GameConfig.h"
 
 namespace rt {
 class Application;
@@ -32,6 +33,8 @@ struct MobilePlatformServices {
     std::unique_ptr<rt::NetworkChangeNotifier> networkChanges;
     // The reachability probe's address; empty: never probed.
     std::string reachabilityUrl;
+    // The Open Graph object of one energy that the energy dialogs send and ask for.
+    std::string energyObjectId{GameConfig::energyObjectId};
 
     // This device's: the running application, its storage directory and languages, the desktop stand-ins of
     // Facebook, the store and the adverts, its network-change notices and the configured probe address.

@@ -1,14 +1,17 @@
 #include "player/MobilePlatformWrapper.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
 #include "player/NetStatusEvent.h"
+#include "player/PlayerScoresHolder.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/Clock.h"
 #include "runtime/core/Log.h"
 #include "shell/GameConfig.h"
 #include "shell/SoundManager.h"
+#include "shell/lang/Localizer.h"
 
 namespace bm {
 
@@ -172,8 +175,7 @@ void MobilePlatformWrapper::handleExiting() {
 void MobilePlatformWrapper::onNetworkStatusChanged(bool status) {
     _networkStatus = status;
     if (!status && _loggingInToServer) {
-        if (_director.cancelLoginFacebook) _director.cancelLoginFacebook();
-        logoutFacebook();
+        cancelAndLogout();
         if (_director.handleInternetError) _director.handleInternetError();
     }
     if (status && _services.adverts && !_services.adverts->isInterstitialReady()) requestInterstitial();
@@ -215,7 +217,7 @@ void MobilePlatformWrapper::addCallback(const std::string& name, PlatformCallbac
     _callbacks.add(name, std::move(callback));
 }
 
-// --- Facebook: no session ever opens yet.
+// --- Facebook
 
 bool MobilePlatformWrapper::loginFbFromCache() {
     return _services.facebook && _services.facebook->isSessionOpen();
@@ -225,45 +227,292 @@ std::string MobilePlatformWrapper::getAccessToken() {
     return _services.facebook ? _services.facebook->accessToken() : std::string();
 }
 
+void MobilePlatformWrapper::cancelAndLogout() {
+    if (_director.cancelLoginFacebook) _director.cancelLoginFacebook();
+    logoutFacebook();
+}
+
 void MobilePlatformWrapper::loginFacebook() {
     if (!_networkStatus) {
-        if (_director.cancelLoginFacebook) _director.cancelLoginFacebook();
-        logoutFacebook();
+        cancelAndLogout();
         if (_director.handleInternetError) _director.handleInternetError();
         return;
     }
-    rt::log().info("facebook: login is not built yet; the session does not open");
-    // A session that does not open is reported later, as the SDK's completion would be.
-    _calls.post([this] {
-        if (_director.cancelLoginFacebook) _director.cancelLoginFacebook();
-        logoutFacebook();
-    });
+    const std::uint64_t attempt = ++*_loginAttempt;
+    _attemptFacebookUid.reset();
+    if (Player* player = Player::singleton()) player->facebookLoginStarting();
+    if (!_services.facebook) {
+        rt::log().error("facebook: no Facebook service; the login is cancelled");
+        _calls.post([this, attempt] {
+            if (isCurrentAttempt(attempt)) cancelAndLogout();
+        });
+        return;
+    }
+    if (_services.facebook->isSessionOpen()) {
+        onSessionCompleted(attempt, rt::FacebookLoginResult::success(
+                                        {_services.facebook->accessToken(), _services.facebook->userId()}));
+        return;
+    }
+    _services.facebook->login({"public_profile", "user_friends"},
+                              [this, attempt](const rt::FacebookLoginResult& result) {
+                                  if (isCurrentAttempt(attempt)) onSessionCompleted(attempt, result);
+                              });
+}
+
+void MobilePlatformWrapper::onSessionCompleted(std::uint64_t attempt, const rt::FacebookLoginResult& result) {
+    if (result.status != rt::FacebookLoginStatus::Success) {
+        rt::log().info("facebook: the session did not open{}", result.error.empty() ? " (declined)" : "");
+        cancelAndLogout();
+        return;
+    }
+    _gotFacebookName = false;
+    _gotFriendInfos = false;
+    _loggingInToServer = true;
+    auto& facebook = *_services.facebook;
+    facebook.graphGet({"me"}, {{"fields", "id,name,currency,locale"}},
+                      forAttempt(attempt, &MobilePlatformWrapper::onProfileReply));
+    facebook.graphGet({"me", "friends"}, {{"fields", "id,name"}},
+                      forAttempt(attempt, &MobilePlatformWrapper::onFriendsReply));
+    facebook.graphGet({"me", "invitable_friends"}, {},
+                      forAttempt(attempt, &MobilePlatformWrapper::onInvitableFriendsReply));
+}
+
+rt::FacebookService::GraphHandler MobilePlatformWrapper::forAttempt(
+    std::uint64_t attempt, void (MobilePlatformWrapper::*handle)(const rt::GraphReply&)) {
+    // The service belongs to this layer, so it never answers after this layer is gone.
+    return [this, attempt, handle](const rt::GraphReply& reply) {
+        if (!isCurrentAttempt(attempt)) {
+            rt::log().info("facebook: a Graph reply of a login that was given up is dropped");
+            return;
+        }
+        (this->*handle)(reply);
+    };
+}
+
+namespace {
+
+std::optional<std::string> textAt(const nlohmann::json& object, const char* name) {
+    auto found = object.find(name);
+    if (found == object.end() || !found->is_string()) return std::nullopt;
+    return found->get<std::string>();
+}
+
+// The "data" list of a Graph reply, or none when the reply can't be read.
+const nlohmann::json* dataList(const rt::GraphReply& reply, const char* what) {
+    if (!reply.ok()) {
+        rt::log().warn("facebook: the {} read failed ({}); ignored", what,
+                       rt::graphErrorKindName(reply.error->kind));
+        return nullptr;
+    }
+    if (!reply.json.is_object() || !reply.json.contains("data") || !reply.json["data"].is_array()) {
+        rt::log().warn("facebook: the {} reply has no \"data\" list; ignored", what);
+        return nullptr;
+    }
+    return &reply.json["data"];
+}
+
+// Graph ids of requests are digits, an underscore joining two parts; nothing else becomes a path.
+bool isRequestId(const std::string& id) {
+    return !id.empty() && id.size() <= 64 &&
+           std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || c == '_'; });
+}
+
+std::vector<std::string> splitIds(const std::string& ids) {
+    std::vector<std::string> result;
+    if (ids.empty()) return result;
+    std::size_t begin = 0;
+    while (true) {
+        std::size_t comma = ids.find(',', begin);
+        result.push_back(ids.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin));
+        if (comma == std::string::npos) break;
+        begin = comma + 1;
+    }
+    return result;
+}
+
+FacebookUIResult uiResultOf(const rt::AppRequestResult& result) {
+    switch (result.status) {
+        case rt::AppRequestStatus::Sent: {
+            FacebookUIResult map{{"request", result.requestId}};
+            for (std::size_t i = 0; i < result.recipients.size(); ++i)
+                map["to[" + std::to_string(i) + "]"] = result.recipients[i];
+            return map;
+        }
+        case rt::AppRequestStatus::Cancelled:
+            return {{"error_code", "4201"}, {"error_message", "the dialog was cancelled"}};
+        case rt::AppRequestStatus::Failed:
+            break;
+    }
+    return {{"error_code", "1"}, {"error_message", result.error}};
+}
+
+}  // namespace
+
+void MobilePlatformWrapper::onProfileReply(const rt::GraphReply& reply) {
+    std::optional<std::string> id, name;
+    if (reply.ok() && reply.json.is_object()) {
+        id = textAt(reply.json, "id");
+        name = textAt(reply.json, "name");
+    }
+    if (!id || !name || !rt::FacebookService::isUserId(*id)) {
+        rt::log().warn("facebook: the profile reply has no usable id and name; ignored");
+        return;
+    }
+    _facebookName = *name;
+    _gotFacebookName = true;
+    _attemptFacebookUid = *id;
+    syncWhenReadsAreIn();
+}
+
+void MobilePlatformWrapper::onFriendsReply(const rt::GraphReply& reply) {
+    const nlohmann::json* data = dataList(reply, "friends");
+    if (!data) return;
+    _friendInfos.clear();
+    for (const nlohmann::json& entry : *data) {
+        if (!entry.is_object()) continue;
+        auto id = textAt(entry, "id");
+        if (!id || id->empty()) continue;
+        _friendInfos.push_back({*id, textAt(entry, "name").value_or("")});
+    }
+    _gotFriendInfos = true;
+    syncWhenReadsAreIn();
+}
+
+void MobilePlatformWrapper::onInvitableFriendsReply(const rt::GraphReply& reply) {
+    const nlohmann::json* data = dataList(reply, "invitable friends");
+    if (!data) return;
+    _invitableFriends.clear();
+    for (const nlohmann::json& entry : *data) {
+        if (!entry.is_object()) continue;
+        auto id = textAt(entry, "id");
+        if (!id || id->empty()) continue;
+        std::string url;
+        const nlohmann::json pointer =
+            entry.value(nlohmann::json::json_pointer("/picture/data/url"), nlohmann::json());
+        if (pointer.is_string()) url = pointer.get<std::string>();
+        _invitableFriends.push_back({*id, textAt(entry, "name").value_or(""), std::move(url)});
+    }
+}
+
+void MobilePlatformWrapper::syncWhenReadsAreIn() {
+    if (!_gotFacebookName || !_gotFriendInfos || !_loggingInToServer) return;
+    _loggingInToServer = false;
+    Player* player = Player::singleton();
+    if (!player) return rt::log().error("facebook: no player to log in to the game web service");
+    player->syncPlayerInfos(serverLoginAttempt(*_loginAttempt));
+}
+
+Player::LoginAttempt MobilePlatformWrapper::serverLoginAttempt(std::uint64_t attempt) {
+    std::weak_ptr<std::uint64_t> counter = _loginAttempt;
+    auto isCurrent = [counter, attempt] {
+        auto current = counter.lock();
+        return current && *current == attempt;
+    };
+    auto onAccepted = [this, isCurrent, uid = _attemptFacebookUid.value_or("")] {
+        // Only called while isCurrent holds, so this layer still lives.
+        if (!isCurrent() || uid.empty()) return;
+        if (!_cachedFacebookUid.empty() && _cachedFacebookUid != uid) {
+            rt::log().info(
+                "facebook: another account logged in; the own scores of the previous one are dropped");
+            if (_sqlHelper) _sqlHelper->resetPlayerScores();
+            if (Player* player = Player::singleton())
+                if (auto scores = player->getScoresHolder()) scores->resetPlayerScores();
+        }
+        _cachedFacebookUid = uid;
+        if (_sqlHelper) _sqlHelper->saveCachedFacebookUid(uid);
+    };
+    return {isCurrent, onAccepted};
 }
 
 void MobilePlatformWrapper::logoutFacebook() {
+    // Whatever the current attempt still has out is dropped when it comes back.
+    ++*_loginAttempt;
+    _attemptFacebookUid.reset();
+    _loggingInToServer = false;
     if (_sqlHelper) _sqlHelper->resetFriends();
+    if (Player* player = Player::singleton()) player->logout();
+    _friendInfos.clear();
     if (_services.facebook) _services.facebook->logout();
 }
 
+std::string MobilePlatformWrapper::getFriendIdAtIndex(int index) {
+    return index >= 0 && index < getFriendInfoCount() ? _friendInfos[index].id : std::string();
+}
+
+std::string MobilePlatformWrapper::getFriendNameAtIndex(int index) {
+    return index >= 0 && index < getFriendInfoCount() ? _friendInfos[index].name : std::string();
+}
+
+std::string MobilePlatformWrapper::getInvitableFriendIdAtIndex(int index) {
+    return index >= 0 && index < getNumberOfInvitableFriends() ? _invitableFriends[index].id : std::string();
+}
+
+std::string MobilePlatformWrapper::getInvitableFriendNameAtIndex(int index) {
+    return index >= 0 && index < getNumberOfInvitableFriends() ? _invitableFriends[index].name
+                                                               : std::string();
+}
+
+std::string MobilePlatformWrapper::getInvitableFriendPictureUrlFromUid(const std::string& id) {
+    for (const InvitableFriend& invitable : _invitableFriends)
+        if (invitable.id == id) return invitable.pictureUrl;
+    return {};
+}
+
+void MobilePlatformWrapper::clearAppRequests() {
+    if (!_services.facebook) return;
+    _services.facebook->graphGet(
+        {"me", "apprequests"}, {{"fields", "id"}}, [this](const rt::GraphReply& reply) {
+            if (!reply.ok()) return log("apprequests: listing failed");
+            if (!reply.json.is_object() || !reply.json.contains("data") || !reply.json["data"].is_array())
+                return;
+            const nlohmann::json& data = reply.json["data"];
+            for (auto entry = data.rbegin(); entry != data.rend(); ++entry) {
+                std::optional<std::string> id = entry->is_object() ? textAt(*entry, "id") : std::nullopt;
+                if (!id || !isRequestId(*id)) {
+                    rt::log().warn("facebook: an app request without a usable id is not deleted");
+                    continue;
+                }
+                _services.facebook->graphPost(
+                    {*id}, rt::FormFields{{"method", "delete"}}, [this](const rt::GraphReply& deleted) {
+                        log(deleted.ok() ? deleted.body : "apprequests: deletion failed");
+                    });
+            }
+        });
+}
+
 void MobilePlatformWrapper::failDialog(const char* kind) {
-    rt::log().info("facebook: the {} dialog can't open without a session", kind);
+    rt::log().info("facebook: the {} dialog can't open without the Facebook service", kind);
     _calls.post([this] { _callbacks.facebookUICallback({{"error_code", "no_session"}}); });
 }
 
-void MobilePlatformWrapper::inviteFriendsWithFriendIds(const std::string&) {
-    failDialog("invite");
+void MobilePlatformWrapper::openDialog(const char* messageKey, const std::string& ids,
+                                       rt::AppRequestAction action, const char* data) {
+    if (!_services.facebook) return failDialog(messageKey);
+    rt::AppRequestDialog dialog;
+    dialog.message = Localizer::getLocalizedStringFor(messageKey);
+    dialog.recipients = splitIds(ids);
+    dialog.data = data;
+    dialog.action = action;
+    if (action != rt::AppRequestAction::None) dialog.objectId = _services.energyObjectId;
+    _services.facebook->openRequestDialog(std::move(dialog), [this](const rt::AppRequestResult& result) {
+        _callbacks.facebookUICallback(uiResultOf(result));
+    });
 }
 
-void MobilePlatformWrapper::requestEnergyWithFriendIds(const std::string&) {
-    failDialog("energy request");
+void MobilePlatformWrapper::inviteFriendsWithFriendIds(const std::string& ids) {
+    openDialog("invite msg", ids, rt::AppRequestAction::None, "");
 }
 
-void MobilePlatformWrapper::sendEnergyWithFriendIds(const std::string&) {
-    failDialog("energy gift");
+void MobilePlatformWrapper::requestEnergyWithFriendIds(const std::string& ids) {
+    openDialog("request energy msg", ids, rt::AppRequestAction::AskFor, "request_energy");
 }
 
-void MobilePlatformWrapper::sendEnergyWithFriendId(const std::string&) {
-    failDialog("energy gift");
+void MobilePlatformWrapper::sendEnergyWithFriendIds(const std::string& ids) {
+    openDialog("give energy msg", ids, rt::AppRequestAction::Send, "gift_energy");
+}
+
+void MobilePlatformWrapper::sendEnergyWithFriendId(const std::string& id) {
+    openDialog("give energy msg", id, rt::AppRequestAction::Send, "gift_life");
 }
 
 // --- Store and adverts: no store and no advert ready yet.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "player/MobilePlatformServices.h"
 #include "player/NetStatusMonitor.h"
 #include "player/PlatformInterface.h"
+#include "player/Player.h"
 #include "player/SQLiteHelper.h"
 #include "runtime/app/InputEvents.h"
 #include "runtime/core/ListenerList.h"
@@ -21,10 +23,15 @@ namespace bm {
 // The platform layer of the mobile build: start-up of the device services, activation, exit, the back and
 // menu keys, the locale, network reachability, the host callbacks and persistence (through SQLiteHelper).
 //
-// Not built yet: the Facebook login, Graph reads and request dialogs, store purchases and showing adverts.
-// Until they are, those operations answer as the platform does with no Facebook session, no store and no
-// advert ready: no login opens, dialogs report "error_code", purchases fail (code 2 without network, else
-// code 1), and showInterstitial only asks for an advert.
+// Facebook: the login opens the session, reads the profile, friends and invitable friends (first pages
+// only) and hands over to the server login of Player once the profile and the friends are in. Every login
+// attempt has its own number; a reply of an attempt that was cancelled, logged out or superseded is
+// dropped, so a late reply never connects a player who gave up. The stored uid changes (and the previous
+// account's own scores are dropped) only when the attempt's server login is accepted.
+//
+// Not built yet: store purchases and showing adverts. Until they are, those operations answer as the
+// platform does with no store and no advert ready: purchases fail (code 2 without network, else code 1),
+// and showInterstitial only asks for an advert.
 //
 // Network state: true from construction until the reachability monitor's first answer, then its last
 // answer. With no probe address configured (the default build) nothing is probed and it stays true, so each
@@ -33,6 +40,18 @@ class MobilePlatformWrapper : public PlatformInterface {
   public:
     static constexpr const char* defaultFacebookName = "Adventurer";
     static constexpr double initialAdsCountdownMs = 180000;
+
+    // An entry of the Graph friend list, as the reply gives it.
+    struct GraphFriend {
+        std::string id;
+        std::string name;
+    };
+    // An entry of the invitable-friend list; id is what the invite dialog takes as a recipient.
+    struct InvitableFriend {
+        std::string id;
+        std::string name;
+        std::string pictureUrl;
+    };
 
     // The locale code of a language tag ("en-US"): the first of th, de, pt, fr, nl, es, it that the tag
     // contains anywhere, case-sensitively, else "en_US".
@@ -50,6 +69,7 @@ class MobilePlatformWrapper : public PlatformInterface {
     double lastTimeShownAds() const { return _lastTimeShownAds; }
     bool requestingInterstitial() const { return _requestingInterstitial; }
     NetStatusMonitor& netStatusMonitor() { return *_netStatusMonitor; }
+    bool loggingInToServer() const { return _loggingInToServer; }
 
     std::string getLocale() override;
     bool isNetworkAvailable() override { return _networkStatus; }
@@ -66,12 +86,12 @@ class MobilePlatformWrapper : public PlatformInterface {
     std::vector<int> loadScores() override;
     std::string getCookie(const std::string& name) override;
     void setCookie(const std::string& name, const std::string& value, double lifetimeDays) override;
-    int getNumberOfInvitableFriends() override { return 0; }
-    std::string getInvitableFriendIdAtIndex(int) override { return {}; }
-    std::string getInvitableFriendNameAtIndex(int) override { return {}; }
+    int getNumberOfInvitableFriends() override { return static_cast<int>(_invitableFriends.size()); }
+    std::string getInvitableFriendIdAtIndex(int index) override;
+    std::string getInvitableFriendNameAtIndex(int index) override;
     void inviteFriendsWithFriendIds(const std::string& ids) override;
     void requestEnergyWithFriendIds(const std::string& ids) override;
-    std::string getInvitableFriendPictureUrlFromUid(const std::string&) override { return {}; }
+    std::string getInvitableFriendPictureUrlFromUid(const std::string& id) override;
     void sendEnergyWithFriendIds(const std::string& ids) override;
     void sendEnergyWithFriendId(const std::string& id) override;
     double getCurrencyValuePerUSD() override { return 1; }
@@ -79,12 +99,13 @@ class MobilePlatformWrapper : public PlatformInterface {
     void buyGoldBars(int package) override;
     std::string getAccessToken() override;
     std::string getFacebookName() override { return _facebookName; }
-    int getFriendInfoCount() override { return 0; }
-    std::string getFriendIdAtIndex(int) override { return {}; }
-    std::string getFriendNameAtIndex(int) override { return {}; }
+    int getFriendInfoCount() override { return static_cast<int>(_friendInfos.size()); }
+    std::string getFriendIdAtIndex(int index) override;
+    std::string getFriendNameAtIndex(int index) override;
     void addCallback(const std::string& name, PlatformCallback callback) override;
     // Does nothing: what reaches it are Graph replies, which are never logged.
     void log(const std::string&) override {}
+    void clearAppRequests() override;
     void savePlayer(const PlayerStates& player) override;
     std::optional<PlayerStates> loadPlayerStates() override;
     bool showInterstitial(std::function<void()> onClosed) override;
@@ -98,8 +119,22 @@ class MobilePlatformWrapper : public PlatformInterface {
     void onNetworkStatusChanged(bool status);
     void onAdvertEvent(const rt::AdvertEvent& event);
     void requestInterstitial();
-    // The answer of a request dialog that can't open without a session.
+    // The answer of a request dialog that can't open without the Facebook service.
     void failDialog(const char* kind);
+    void openDialog(const char* messageKey, const std::string& ids, rt::AppRequestAction action,
+                    const char* data);
+    void cancelAndLogout();
+    void onSessionCompleted(std::uint64_t attempt, const rt::FacebookLoginResult& result);
+    void onProfileReply(const rt::GraphReply& reply);
+    void onFriendsReply(const rt::GraphReply& reply);
+    void onInvitableFriendsReply(const rt::GraphReply& reply);
+    void syncWhenReadsAreIn();
+    // The attempt's id is current until the next login or logout.
+    bool isCurrentAttempt(std::uint64_t attempt) const { return *_loginAttempt == attempt; }
+    // A Graph handler that runs only while the attempt is current.
+    rt::FacebookService::GraphHandler forAttempt(
+        std::uint64_t attempt, void (MobilePlatformWrapper::*handle)(const rt::GraphReply&));
+    Player::LoginAttempt serverLoginAttempt(std::uint64_t attempt);
 
     MobilePlatformServices _services;
     DirectorCalls _director;
@@ -110,6 +145,14 @@ class MobilePlatformWrapper : public PlatformInterface {
     std::string _cachedFacebookUid;
     std::string _facebookName = defaultFacebookName;
     bool _loggingInToServer = false;
+    bool _gotFacebookName = false;
+    bool _gotFriendInfos = false;
+    // The uid of the profile read in the current attempt; stored once its server login is accepted.
+    std::optional<std::string> _attemptFacebookUid;
+    std::vector<GraphFriend> _friendInfos;
+    std::vector<InvitableFriend> _invitableFriends;
+    // Shared so a server-login reply that outlives this layer can still tell its attempt is over.
+    std::shared_ptr<std::uint64_t> _loginAttempt = std::make_shared<std::uint64_t>(0);
     bool _requestingInterstitial = false;
     double _lastTimeShownAds = 0;
     std::vector<rt::ListenerId> _applicationListeners;

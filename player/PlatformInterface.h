@@ -61,6 +61,8 @@ class PlatformInterface {
     // Keeps "onPurchaseGoldFeedback" and "onFacebookUICallback"; other names are ignored.
     virtual void addCallback(const std::string& name, PlatformCallback callback) = 0;
     virtual void log(const std::string& text) = 0;
+    // Lists the player's Facebook app requests and deletes each, last to first; outcomes go to log.
+    virtual void clearAppRequests() = 0;
     virtual void savePlayer(const PlayerStates& player) = 0;
     // None when the player row can't be read.
     virtual std::optional<PlayerStates> loadPlayerStates() = 0;

@@ -6,6 +6,7 @@
 #include "player/FriendScoresHolder.h"
 #include "player/PlatformWrapper.h"
 #include "player/PlayerScoresHolder.h"
+#include "player/WebServiceClient.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/Clock.h"
 #include "runtime/core/Log.h"
@@ -127,17 +128,223 @@ int Player::getReachedLevel() const {
 }
 
 bool Player::loggedInSuccess() const {
-    return isConnected() && _syncedPlayerInfo && _scoresHolder && !_scoresHolder->isSyncing();
+    return isConnected() && _syncedPlayerInfo && _scoresHolder && !_scoresHolder->isSyncing() &&
+           !_requestingFriendLevels;
 }
 
 std::vector<std::string> Player::getFriendUidsAtLevel(int level) const {
     std::vector<std::string> uids;
     for (int k = 3; k >= 1 && GameConfig::maxLevel - level - 3 + k >= 0; --k)
-        uids.push_back("oflp" + std::to_string(k));
+        uids.push_back(rivalUidPrefix + std::to_string(k));
     if (!isConnected()) return uids;
     for (const FriendInfo& friendInfo : _friendInfos)
         if (friendInfo.lastLevel && *friendInfo.lastLevel + 1 >= level) uids.push_back(friendInfo.id);
     return uids;
+}
+
+std::string Player::getFriendUidAtIndex(int index) const {
+    return index >= 0 && index < getNumberOfFriends() ? _friendInfos[index].id : std::string();
+}
+
+std::string Player::getFriendNameAtIndex(int index) const {
+    return index >= 0 && index < getNumberOfFriends() ? _friendInfos[index].name : std::string();
+}
+
+std::optional<int> Player::getFriendLastLevelAtIndex(int index) const {
+    return index >= 0 && index < getNumberOfFriends() ? _friendInfos[index].lastLevel : std::nullopt;
+}
+
+std::string Player::getFacebookNameFromFbUid(const std::string& uid) const {
+    if (uid.empty()) return {};
+    if (uid == _facebookUid) return _facebookName.value_or("");
+    for (const FriendInfo& friendInfo : _friendInfos)
+        if (friendInfo.id == uid) return friendInfo.name;
+    return {};
+}
+
+std::optional<std::string> Player::getFriendUidAtLevel(int level) const {
+    for (const FriendInfo& friendInfo : _friendInfos)
+        if (friendInfo.lastLevel && *friendInfo.lastLevel + 1 == level) return friendInfo.id;
+    return std::nullopt;
+}
+
+template <class Reply>
+std::function<void(const WebResult<Reply>&)> Player::unlessLoggedOut(
+    void (Player::*handle)(const WebResult<Reply>&)) {
+    return [weak = weak_from_this(), logouts = _logouts, handle](const WebResult<Reply>& result) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (self->_logouts != logouts) {
+            rt::log().info("player: a reply sent before the last logout is dropped");
+            return;
+        }
+        ((*self).*handle)(result);
+    };
+}
+
+void Player::syncPlayerInfos(LoginAttempt attempt) {
+    PlatformInterface* platform = PlatformWrapper::platform.get();
+    if (!platform) return rt::log().error("player: syncPlayerInfos without a platform layer; nothing sent");
+    const int otherSourceGold = _gold > 50 ? _gold - 50 : 0;
+    WebServiceClient::loginFacebook(
+        platform->getAccessToken(), otherSourceGold,
+        [weak = weak_from_this(), logouts = _logouts, attempt = std::move(attempt)](const auto& result) {
+            auto self = weak.lock();
+            if (!self) return;
+            // A late reply would connect a player who meanwhile logged out or gave up this login.
+            if (self->_logouts != logouts || (attempt.isCurrent && !attempt.isCurrent())) {
+                rt::log().info("player: the reply of a server login that was given up is dropped");
+                return;
+            }
+            self->onLoginReply(result, attempt);
+        });
+}
+
+void Player::onLoginReply(const WebResult<LoginReply>& result, const LoginAttempt& attempt) {
+    if (!result.accepted()) {
+        if (result.errorCode == "lf0005" && PlatformWrapper::platform)
+            PlatformWrapper::platform->handleFbError190();
+        return;
+    }
+    PlatformInterface* platform = PlatformWrapper::platform.get();
+    // The account change is settled first, so the previous account's scores never sync under this id.
+    if (attempt.onAccepted) attempt.onAccepted();
+    const LoginReply& reply = result.reply;
+    _playerId = reply.playerId;
+    _facebookUid = reply.facebookUid;
+    _promotionalCode = reply.promotionalCode;
+    _promotionalLevel = reply.promotionalLevel;
+    _spinWaitingTime = rt::Clock::current().runMs() + reply.spinWaitingMs;
+    _facebookName = platform ? platform->getFacebookName() : std::string();
+    _gold = reply.gold;
+    _secret = reply.secret;
+    _goldForRefillEnergies = reply.goldForRefillEnergies;
+    if (_scoresHolder) _scoresHolder->resyncAllStages();
+    if (_friendScoresHolder) _friendScoresHolder->resetFromOfflineMode();
+    if (!_builtFriendInfos) {
+        _builtFriendInfos = true;
+        _friendInfos.clear();
+        const int count = platform ? platform->getFriendInfoCount() : 0;
+        for (int i = 0; i < count; ++i)
+            _friendInfos.push_back({platform->getFriendIdAtIndex(i), platform->getFriendNameAtIndex(i), {}});
+        if (!_friendInfos.empty()) requestFriendLevels();
+    }
+    if (!_fbRequests) {
+        _fbRequests.emplace();
+        requestFbRequests();
+    }
+    _syncedPlayerInfo = true;
+    notifyEnergyListeners();
+    notifyGoldListeners();
+    savePlayer();
+    if (platform) platform->clearAppRequests();
+}
+
+void Player::logout() {
+    ++_logouts;
+    _facebookUid.clear();
+    _builtFriendInfos = false;
+    _syncedPlayerInfo = false;
+    _requestingFriendLevels = false;
+    _friendInfos.clear();
+    _friendScoresHolder = std::make_shared<FriendScoresHolder>(weak_from_this());
+    _fbRequests.reset();
+    _requestingFbRequests = false;
+    _promotionalCode.clear();
+    _promotionalLevel = -1;
+    savePlayer();
+}
+
+void Player::requestFriendLevels() {
+    _requestingFriendLevels = true;
+    std::vector<std::string> uids;
+    uids.reserve(_friendInfos.size());
+    for (const FriendInfo& friendInfo : _friendInfos)
+        uids.push_back(friendInfo.id);
+    WebServiceClient::getFriendsStages(uids, unlessLoggedOut(&Player::onFriendLevelsReply));
+}
+
+void Player::onFriendLevelsReply(const WebResult<FriendsStagesReply>& result) {
+    // A refusal keeps the flag set: the pending login then ends by its time-out.
+    if (!result.accepted()) return;
+    for (FriendInfo& friendInfo : _friendInfos) {
+        auto found = result.reply.levels.find(friendInfo.id);
+        friendInfo.lastLevel = found != result.reply.levels.end() ? found->second : 0;
+    }
+    _requestingFriendLevels = false;
+    if (PlatformWrapper::platform) PlatformWrapper::platform->saveFriendInfos(_friendInfos);
+}
+
+void Player::requestFbRequests() {
+    if (!isConnected() || _requestingFbRequests) return;
+    _requestingFbRequests = true;
+    // A late list after a logout is dropped; the flag was cleared by the logout itself.
+    WebServiceClient::getFbRequests(serviceIdentity(), _facebookUid,
+                                    unlessLoggedOut(&Player::onFbRequestsReply));
+}
+
+void Player::onFbRequestsReply(const WebResult<FbRequestsReply>& result) {
+    _requestingFbRequests = false;
+    if (!result.accepted()) return;
+    const int before = getNumberOfFbRequests();
+    _fbRequests = result.reply.requests;
+    if (getNumberOfFbRequests() > before)
+        _fbRequestListeners.notify(
+            [](FbRequestListener& listener) { listener.gotUnreadFbRequestListener(); });
+}
+
+std::optional<FbRequest> Player::getFbRequestAtIndex(int index) const {
+    if (index < 0 || index >= getNumberOfFbRequests()) return std::nullopt;
+    return (*_fbRequests)[index];
+}
+
+void Player::acceptEnergyGiftFromUids(const std::vector<std::string>& uids, AcceptGiftsCallback fn) {
+    // Each call keeps its own receiver, so overlapping acceptances each get their own answer.
+    WebServiceClient::acceptEnergies(
+        serviceIdentity(), _facebookUid, uids,
+        [weak = weak_from_this(), fn = std::move(fn)](const WebResult<AcceptEnergiesReply>& result) {
+            if (auto self = weak.lock()) self->onAcceptEnergiesReply(result, fn);
+        });
+}
+
+void Player::onAcceptEnergiesReply(const WebResult<AcceptEnergiesReply>& result,
+                                   const AcceptGiftsCallback& fn) {
+    if (!result.accepted()) {
+        if (fn) fn(-1);
+        return;
+    }
+    for (const std::string& sender : result.reply.senders) {
+        removeFacebookRequestFromSenderUidAndRequestType(sender, 1);
+        _energy = std::min(_energy + 1, _maxEnergy);
+        if (_energy >= _maxEnergy) stopCountdown();
+    }
+    savePlayer();
+    notifyEnergyListeners();
+    if (fn) fn(static_cast<int>(result.reply.senders.size()));
+}
+
+void Player::sendEnergyGiftToUids(const std::vector<std::string>& uids) {
+    WebServiceClient::replyFbRequests(serviceIdentity(), _facebookUid, uids);
+    for (const std::string& uid : uids)
+        removeFacebookRequestFromSenderUidAndRequestType(uid, 2);
+}
+
+void Player::sendRequestEnergyToFriends(const std::vector<std::string>& uids) {
+    WebServiceClient::sendFbRequests(serviceIdentity(), _facebookUid, uids);
+}
+
+void Player::ignoreFacebookRequestFromUids(const std::vector<std::string>& uids, int type) {
+    WebServiceClient::ignoreFbRequests(serviceIdentity(), _facebookUid, uids, type);
+    for (const std::string& uid : uids)
+        removeFacebookRequestFromSenderUidAndRequestType(uid, type);
+}
+
+void Player::removeFacebookRequestFromSenderUidAndRequestType(const std::string& uid, int type) {
+    if (!_fbRequests) return;
+    auto found = std::find_if(_fbRequests->begin(), _fbRequests->end(), [&](const FbRequest& request) {
+        return request.rt == type && request.uid == uid;
+    });
+    if (found != _fbRequests->end()) _fbRequests->erase(found);
 }
 
 std::int64_t Player::getLastTimeEnergyIncreased() const {

@@ -49,6 +49,17 @@ class Player : public std::enable_shared_from_this<Player> {
     using BuyItemCallback = std::function<void(int itemId, int amount, ResultCode code)>;
     // (maximum energy, Success), or (0, failure).
     using RefillEnergyCallback = std::function<void(int energy, ResultCode code)>;
+    // The number of gifts accepted, or -1 for a failure.
+    using AcceptGiftsCallback = std::function<void(int count)>;
+    // What a server login belongs to. A Facebook login hands both in: isCurrent turns false once that
+    // login was cancelled or superseded, and onAccepted runs first when its reply is accepted. Without
+    // them (the login after a refused purchase) only a logout after the call drops the reply.
+    struct LoginAttempt {
+        std::function<bool()> isCurrent;
+        std::function<void()> onAccepted;
+    };
+    // The built-in rivals of every leaderboard.
+    static constexpr const char* rivalUidPrefix = "oflp";
 
     // Creates the profile on first use (the platform layer must be installed) and returns it.
     static Player& initSharedInstance();
@@ -82,6 +93,16 @@ class Player : public std::enable_shared_from_this<Player> {
     int getGoldForRefillEnergies() const { return _goldForRefillEnergies; }
     // Friends who play the game.
     int getNumberOfFriends() const { return static_cast<int>(_friendInfos.size()); }
+    // "" (or none) when the index is outside the list.
+    std::string getFriendUidAtIndex(int index) const;
+    std::string getFriendNameAtIndex(int index) const;
+    // None until the game web service has reported the friend's level.
+    std::optional<int> getFriendLastLevelAtIndex(int index) const;
+    // The own name for the own uid (once a server login was accepted in this run), a friend's name, else "".
+    std::string getFacebookNameFromFbUid(const std::string& uid) const;
+    // The first friend in list order whose next level is `level`: the one shown at that map node.
+    std::optional<std::string> getFriendUidAtLevel(int level) const;
+    bool isRequestingFriendLevels() const { return _requestingFriendLevels; }
     // Any item pack costs the same.
     bool canBuyItemWithGold(int) const { return _gold >= itemPackGold; }
     bool canRefillEnergiesWithGold() const { return _gold >= _goldForRefillEnergies; }
@@ -90,9 +111,19 @@ class Player : public std::enable_shared_from_this<Player> {
     std::shared_ptr<FriendScoresHolder> getFriendScoresHolder() const { return _friendScoresHolder; }
     // The highest stage with an own score; the next playable level is this + 1.
     int getReachedLevel() const;
-    // A Facebook login has finished in this run: connected, the row synchronised with the game web service
-    // and the own scores no longer synchronising (this profile fetches no friends' levels of its own).
+    // A Facebook login has finished in this run: connected, the row synchronised with the game web service,
+    // the own scores no longer synchronising and no fetch of the friends' levels out.
     bool loggedInSuccess() const;
+
+    // The server login: "login_facebook" with the token and the gold above 50. Each call sends anew.
+    void syncPlayerInfos(LoginAttempt attempt = {});
+    // A new Facebook login begins: a friend-level fetch that failed in an earlier one no longer blocks it.
+    void facebookLoginStarting() { _requestingFriendLevels = false; }
+    // Facebook uid, friends, requests and promotional code forgotten; ids, secret, gold, energy, hammers,
+    // own scores and the refill price stay.
+    void logout();
+    // "get_friends_stages" for every friend in list order.
+    void requestFriendLevels();
 
     // Friends who play, in the order received.
     const std::vector<FriendInfo>& friendInfos() const { return _friendInfos; }
@@ -122,6 +153,21 @@ class Player : public std::enable_shared_from_this<Player> {
     // The per-frame tick: advances the energy clock and, while it runs, tells the energy listeners.
     // Subscribed to the application's per-frame event when one runs at construction.
     void advanceFrame();
+
+    // Pending Facebook requests: none before the first accepted server login and after a logout.
+    void requestFbRequests();
+    int getNumberOfFbRequests() const { return _fbRequests ? static_cast<int>(_fbRequests->size()) : 0; }
+    std::optional<FbRequest> getFbRequestAtIndex(int index) const;
+    // Accepts the energy gifts of these senders; fn gets the number accepted, or -1.
+    void acceptEnergyGiftFromUids(const std::vector<std::string>& uids, AcceptGiftsCallback fn);
+    // Tells the service energy was sent to these friends; their asks leave the list at once.
+    void sendEnergyGiftToUids(const std::vector<std::string>& uids);
+    // Tells the service these friends were asked for energy.
+    void sendRequestEnergyToFriends(const std::vector<std::string>& uids);
+    // Ignores the requests of one type from these senders; they leave the list at once.
+    void ignoreFacebookRequestFromUids(const std::vector<std::string>& uids, int type);
+    // Takes out the first request of that type from that sender, if any.
+    void removeFacebookRequestFromSenderUidAndRequestType(const std::string& uid, int type);
 
     // Listeners are held without being owned; the same one may be added twice and is then told twice.
     // A remove operation takes out the first entry of that listener.
@@ -154,6 +200,14 @@ class Player : public std::enable_shared_from_this<Player> {
     void notifyGoldListeners();
     void notifyHammerListeners();
     bool hasServerId() const { return _playerId >= 1; }
+    void onLoginReply(const WebResult<LoginReply>& result, const LoginAttempt& attempt);
+    void onFriendLevelsReply(const WebResult<FriendsStagesReply>& result);
+    void onFbRequestsReply(const WebResult<FbRequestsReply>& result);
+    void onAcceptEnergiesReply(const WebResult<AcceptEnergiesReply>& result, const AcceptGiftsCallback& fn);
+    // A reply handler that runs only while this profile lives and no logout came since it was sent.
+    template <class Reply>
+    std::function<void(const WebResult<Reply>&)> unlessLoggedOut(
+        void (Player::*handle)(const WebResult<Reply>&));
 
     static std::shared_ptr<Player> _sharedInstance;
 
@@ -175,6 +229,14 @@ class Player : public std::enable_shared_from_this<Player> {
     std::shared_ptr<PlayerScoresHolder> _scoresHolder;
     std::shared_ptr<FriendScoresHolder> _friendScoresHolder;
     std::vector<FriendInfo> _friendInfos;
+    // Set by the first accepted server login of the run's Facebook login.
+    std::optional<std::string> _facebookName;
+    bool _builtFriendInfos = false;
+    bool _requestingFriendLevels = false;
+    std::optional<std::vector<FbRequest>> _fbRequests;
+    bool _requestingFbRequests = false;
+    // Counts logouts, so a reply to a call sent before one is dropped.
+    std::uint64_t _logouts = 0;
 
     WeakListenerList<EnergyListener> _energyListeners;
     WeakListenerList<GoldListener> _goldListeners;

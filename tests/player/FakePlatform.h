@@ -20,6 +20,7 @@ class FakePlatform : public PlatformInterface {
     CallbackRegistry callbacks;
     bool networkAvailable = true;
     std::vector<int> boughtPackages;
+    int appRequestClearings = 0;
     static constexpr int kPackageGold[] = {10, 55, 110, 260, 550};
 
     std::string getLocale() override { return "en_US"; }
@@ -70,6 +71,7 @@ class FakePlatform : public PlatformInterface {
         callbacks.add(name, std::move(callback));
     }
     void log(const std::string&) override {}
+    void clearAppRequests() override { ++appRequestClearings; }
     void savePlayer(const PlayerStates& player) override { db.savePlayerStates(player); }
     std::optional<PlayerStates> loadPlayerStates() override { return db.loadPlayerStates(); }
     bool showInterstitial(std::function<void()>) override { return false; }

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "DatabaseTest.h"
-#include "support/LogCapture.h"
 #include "ScriptedNetworkChanges.h"
 #include "player/PlatformWrapper.h"
 #include "player/SQLiteHelper.h"
@@ -17,6 +16,7 @@
 #include "shell/GameConfig.h"
 #include "shell/SoundManager.h"
 #include "support/HeadlessApp.h"
+#include "support/LogCapture.h"
 #include "support/LoopbackPeer.h"
 #include "support/PumpUntil.h"
 
@@ -317,7 +317,7 @@ TEST_F(MobilePlatformWrapperTest, ReachabilityDecidesTheNetworkStateAndItsReturn
     EXPECT_EQ(adverts->shows, 0);
 }
 
-// --- Operations not built yet answer as with no session, no store and no advert ready
+// --- Without a Facebook app, a store or an advert ready, each operation still answers
 
 TEST_F(MobilePlatformWrapperTest, WithNetworkLoginsPurchasesAndDialogsFailLater) {
     auto& platform = start();
