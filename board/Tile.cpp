@@ -6,7 +6,7 @@
 #include "board/TileObject.h"
 #include "runtime/app/Random.h"
 #include "runtime/core/Log.h"
-#include "shell/AppDirector.h"
+#include "shell/GameAssets.h"
 #include "shell/GameConfig.h"
 #include "shell/SH.h"
 
@@ -216,9 +216,8 @@ void Tile::updateTileCore() {
     _tileBg.reset();
     if ((_row % 2 + _column) % 2 != 0) return;
     auto layer = _tileBgLayerTop.lock();
-    auto* director = AppDirector::singleton();
-    if (!layer || !director) return;
-    _tileBg = director->newImageFromTextureAtlas("tiles", "tile-bg");
+    if (!layer) return;
+    _tileBg = GameAssets::shared().newImageFromTextureAtlas("tiles", "tile-bg");
     if (!_tileBg) {
         rt::log().warn("cell ({}, {}): no picture \"tile-bg\" in atlas \"tiles\"", _row, _column);
         return;
@@ -238,8 +237,7 @@ void Tile::onDispose() {
 void Tile::playGenBombAnimation() {
     auto layer = _blockerEffectLayer.lock();
     if (!layer || isDisposed()) return;
-    auto* director = AppDirector::singleton();
-    auto effect = SH::newAnimation(director ? director->getTextureAtlas("ingame") : nullptr, "gen-bomb-");
+    auto effect = SH::newAnimation(GameAssets::shared().getTextureAtlas("ingame"), "gen-bomb-");
     // Each axis mirrored at random, the horizontal one drawn first.
     const double scaleX = rt::Random::shared().next() > 0.5 ? -genBombEffectScale : genBombEffectScale;
     const double scaleY = rt::Random::shared().next() > 0.5 ? -genBombEffectScale : genBombEffectScale;

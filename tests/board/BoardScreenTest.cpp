@@ -12,8 +12,8 @@
 #include "runtime/display/Quad.h"
 #include "shell/GameConfig.h"
 #include "shell/GlobalState.h"
-#include "shell/StartupFixture.h"
-#include "support/BoardPicture.h"
+#include "support/game/BoardPicture.h"
+#include "support/game/StartupFixture.h"
 
 namespace bm {
 namespace {

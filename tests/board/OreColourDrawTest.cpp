@@ -8,7 +8,7 @@
 
 #include "board/Ore.h"
 #include "runtime/app/Random.h"
-#include "support/LogCapture.h"
+#include "support/runtime/LogCapture.h"
 
 namespace bm::test {
 namespace {

@@ -22,7 +22,7 @@
 #include "shell/AnimationWithSound.h"
 #include "shell/GameConfig.h"
 #include "shell/GlobalState.h"
-#include "shell/StartupFixture.h"
+#include "support/game/StartupFixture.h"
 
 namespace bm::test {
 namespace {

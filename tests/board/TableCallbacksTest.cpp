@@ -2,7 +2,7 @@
 
 #include "board/Table.h"
 #include "board/Tile.h"
-#include "support/BoardPicture.h"
+#include "support/game/BoardPicture.h"
 
 namespace bm {
 namespace {

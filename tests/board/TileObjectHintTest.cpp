@@ -6,7 +6,7 @@
 #include "board/TileObject.h"
 #include "runtime/anim/Juggler.h"
 #include "runtime/display/Sprite.h"
-#include "support/LogCapture.h"
+#include "support/runtime/LogCapture.h"
 
 namespace bm::test {
 namespace {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "DatabaseTest.h"
-#include "support/LogCapture.h"
 #include "ScriptedNetworkChanges.h"
 #include "player/PlatformWrapper.h"
 #include "player/SQLiteHelper.h"
@@ -16,9 +15,10 @@
 #include "runtime/services/DesktopFacebook.h"
 #include "shell/GameConfig.h"
 #include "shell/SoundManager.h"
-#include "support/HeadlessApp.h"
-#include "support/LoopbackPeer.h"
-#include "support/PumpUntil.h"
+#include "support/runtime/HeadlessApp.h"
+#include "support/runtime/LogCapture.h"
+#include "support/runtime/LoopbackPeer.h"
+#include "support/runtime/PumpUntil.h"
 
 namespace bm::test {
 namespace {
@@ -262,7 +262,8 @@ TEST_F(MobilePlatformWrapperTest, OnceTheSoundManagerExistsTheBackgroundSilences
     rt::AudioEngine::shared().open(rt::AudioOutput::Silent);
     start();
     PlatformWrapper::platform = std::move(wrapper);
-    SoundManager& sound = SoundManager::initSharedInstance([](std::string_view) { return nullptr; });
+    SoundManager& sound = SoundManager::initSharedInstance([](std::string_view) { return nullptr; },
+                                                           PlatformWrapper::cookieStore());
     sound.muteSFX();  // the player's own mute outlasts the return
 
     app->focus(false);

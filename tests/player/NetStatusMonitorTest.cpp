@@ -5,11 +5,11 @@
 #include <optional>
 #include <vector>
 
-#include "support/LogCapture.h"
 #include "ScriptedNetworkChanges.h"
 #include "player/NetStatusEvent.h"
-#include "support/LoopbackPeer.h"
-#include "support/PumpUntil.h"
+#include "support/runtime/LogCapture.h"
+#include "support/runtime/LoopbackPeer.h"
+#include "support/runtime/PumpUntil.h"
 
 namespace bm::test {
 namespace {

@@ -16,8 +16,8 @@
 #include "runtime/app/ManualClock.h"
 #include "runtime/app/TimerQueue.h"
 #include "shell/Helper.h"
-#include "support/LoopbackPeer.h"
-#include "support/PumpUntil.h"
+#include "support/runtime/LoopbackPeer.h"
+#include "support/runtime/PumpUntil.h"
 
 namespace bm::test {
 

@@ -2,8 +2,8 @@
 
 #include "runtime/app/ManualClock.h"
 #include "runtime/app/TimerQueue.h"
-#include "support/LoopbackPeer.h"
-#include "support/PumpUntil.h"
+#include "support/runtime/LoopbackPeer.h"
+#include "support/runtime/PumpUntil.h"
 
 #include <gtest/gtest.h>
 

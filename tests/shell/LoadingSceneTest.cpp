@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "StartupFixture.h"
 #include "runtime/display/Stage.h"
+#include "support/game/StartupFixture.h"
 
 namespace bm {
 namespace {

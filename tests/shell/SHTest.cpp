@@ -8,8 +8,8 @@
 #include "runtime/anim/Juggler.h"
 #include "runtime/display/Sprite.h"
 #include "shell/SoundManager.h"
-#include "support/LogCapture.h"
-#include "support/SoftwareCanvas.h"
+#include "support/runtime/LogCapture.h"
+#include "support/runtime/SoftwareCanvas.h"
 
 namespace bm::test {
 namespace {

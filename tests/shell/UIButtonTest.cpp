@@ -11,7 +11,7 @@
 #include "shell/GameConfig.h"
 #include "shell/GlobalState.h"
 #include "shell/UIToggleButton.h"
-#include "support/SoftwareCanvas.h"
+#include "support/runtime/SoftwareCanvas.h"
 
 namespace bm::test {
 namespace {

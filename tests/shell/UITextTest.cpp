@@ -6,7 +6,7 @@
 #include "runtime/display/TinyFont.h"
 #include "shell/GameConfig.h"
 #include "shell/GlobalState.h"
-#include "support/LogCapture.h"
+#include "support/runtime/LogCapture.h"
 
 namespace bm::test {
 namespace {

@@ -12,10 +12,10 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/SurfacePtr.h"
 #include "shell/GlobalStrings.h"
-#include "support/HeadlessApp.h"
-#include "support/LogCapture.h"
-#include "support/LoopbackPeer.h"
-#include "support/TestCertificate.h"
+#include "support/runtime/HeadlessApp.h"
+#include "support/runtime/LogCapture.h"
+#include "support/runtime/LoopbackPeer.h"
+#include "support/runtime/TestCertificate.h"
 
 namespace bm::test {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "AssetTestFixture.h"
-#include "support/LogCapture.h"
-#include "support/LoopbackPeer.h"
+#include "support/runtime/LogCapture.h"
+#include "support/runtime/LoopbackPeer.h"
 
 namespace {
 

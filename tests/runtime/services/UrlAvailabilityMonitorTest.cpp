@@ -1,7 +1,7 @@
 #include "Recorder.h"
 #include "runtime/services/UrlAvailabilityMonitor.h"
-#include "support/LoopbackPeer.h"
-#include "support/PumpUntil.h"
+#include "support/runtime/LoopbackPeer.h"
+#include "support/runtime/PumpUntil.h"
 
 #include <gtest/gtest.h>
 
