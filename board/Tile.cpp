@@ -8,13 +8,14 @@
 #include "runtime/core/Log.h"
 #include "shell/GameAssets.h"
 #include "shell/GameConfig.h"
+#include "shell/GlobalState.h"
 #include "shell/SH.h"
 
 namespace bm {
 
-double Tile::tileWidth = 115;
-double Tile::tileHeight = 115;
-double Tile::borderWidth = GameConfig::borderWidth;
+double& Tile::tileWidth = GlobalState::tileWidth;
+double& Tile::tileHeight = GlobalState::tileHeight;
+double& Tile::borderWidth = GlobalState::borderWidth;
 
 namespace {
 

@@ -17,18 +17,6 @@
 
 namespace bm {
 
-// Five of these are given other values in play by the configuration; the rest keep their own.
-double TileObject::accerelation = GameConfig::tileObjectValues.accerelation;
-double TileObject::starterBounce = 8;
-double TileObject::scaleDistortBegin = 0.08;
-double TileObject::scaleDistortForward = GameConfig::tileObjectValues.scaleDistortForward;
-double TileObject::scaleDistortForwardAcceleration =
-    GameConfig::tileObjectValues.scaleDistortForwardAcceleration;
-double TileObject::scaleDistortBack = GameConfig::tileObjectValues.scaleDistortBack;
-double TileObject::endingBounce = 16;
-double TileObject::endingBounceBack = GameConfig::tileObjectValues.endingBounceBack;
-bool TileObject::needBounce = GameConfig::tileObjectValues.needBounce;
-
 namespace {
 
 // Milliseconds of one frame at 30 frames per second.

@@ -102,11 +102,6 @@ void AppDirector::shutdown() {
     _sharedInstance.reset();
 }
 
-void AppDirector::resetSharedInstanceForTests() {
-    shutdown();
-    SoundManager::resetSharedInstanceForTests();
-}
-
 AppDirector::Resolution AppDirector::resolutionFor(double width, double height) {
     const double longer = std::max(width, height);
     if (longer < 512) return {"-ssd", 0.25};
@@ -118,14 +113,14 @@ AppDirector::AppDirector(AppEntry& entry, Options options) : _entry(entry), _opt
     registerWithPlatform(true);
     updateSize();
     // The root is reported on a later frame, after step two has returned.
-    std::weak_ptr<bool> alive = _alive;
+    rt::LifeToken::Watch alive = _alive.watch();
     rt::CompletionQueue::shared().post([this, alive] {
-        if (alive.lock()) onRootCreated();
+        if (alive) onRootCreated();
     });
 }
 
 AppDirector::~AppDirector() {
-    *_alive = false;
+    _alive.reset();
     registerWithPlatform(false);
     if (_resizeListener)
         if (rt::Application* app = rt::Application::instance()) app->remove(*_resizeListener);
@@ -245,10 +240,10 @@ void AppDirector::initializeLoader() {
     GameAssets::install(_gameAssets.get());
     _assets = _gameAssets->assets();
     GlobalState::resolutionRatio = resolution.ratio;
-    std::weak_ptr<bool> alive = _alive;
+    rt::LifeToken::Watch alive = _alive.watch();
     SoundManager::initSharedInstance(
         [this, alive](std::string_view name) -> std::shared_ptr<rt::SoundEffect> {
-            if (!alive.lock() || !_assets) return nullptr;
+            if (!alive || !_assets) return nullptr;
             return _assets->sound(std::string(name));
         },
         PlatformWrapper::cookieStore());
@@ -265,7 +260,7 @@ void AppDirector::initializeLoader() {
         _assets->enqueue(base + ".fnt");
     }
     _assets->loadQueue([this, alive](double ratio) {
-        if (alive.lock() && ratio >= 1) initializeTextures();
+        if (alive && ratio >= 1) initializeTextures();
     });
 }
 
@@ -308,9 +303,9 @@ void AppDirector::initializeTextures() {
         if (auto tag = checkedTag(name, GameConfig::infoDialogValues.moreGameVersions[i]))
             _assets->enqueue(_gameAssets->texturePath(name + "-" + *tag), name);
     }
-    std::weak_ptr<bool> alive = _alive;
+    rt::LifeToken::Watch alive = _alive.watch();
     _assets->loadQueue([this, alive](double ratio) {
-        if (alive.lock()) onTexturesProgress(ratio);
+        if (alive) onTexturesProgress(ratio);
     });
 }
 
@@ -328,9 +323,9 @@ void AppDirector::finishLoading() {
     _gameAssets->checkLevelTables();
     if (auto stars = getJsonObject("level-stars")) LevelsInfos::loadTable(*stars);
     // The listener belongs to the root, which the director owns.
-    std::weak_ptr<bool> alive = _alive;
+    rt::LifeToken::Watch alive = _alive.watch();
     _stageRoot->addEventListener(rt::Event::ENTER_FRAME, [this, alive](rt::Event&) {
-        if (alive.lock()) update();
+        if (alive) update();
     });
     for (auto* layer : {&_loadingSceneLayer, &_baseSceneLayer, &_baseSceneCoverLayer, &_dialogLayer}) {
         *layer = std::make_shared<rt::Sprite>();

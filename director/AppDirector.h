@@ -14,6 +14,7 @@
 #include "player/ResultCode.h"
 #include "runtime/assets/AssetManager.h"
 #include "runtime/assets/AssetManagerOptions.h"
+#include "runtime/core/LifeToken.h"
 #include "runtime/core/ListenerList.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/Image.h"
@@ -67,8 +68,6 @@ class AppDirector {
     // At the end of the run, while the application still exists: drops the director, its assets and its
     // display root (the sound manager's lookup then finds nothing).
     static void shutdown();
-    // Test-only: shutdown and a fresh sound manager, so the next initSharedInstance starts afresh.
-    static void resetSharedInstanceForTests();
 
     // From the longer stage side in device pixels.
     static Resolution resolutionFor(double width, double height);
@@ -242,9 +241,19 @@ class AppDirector {
         // The director's close operation; the opener hands it to the dialog's own setter.
         std::function<void()> closed;
         void (HUDs::*hud)();
-        bool leaderboard = false;
         bool cover = true;
         double delay = 0;
+    };
+    using DialogClose = void (AppDirector::*)();
+    using HudTransition = void (HUDs::*)();
+    template <class D>
+    struct DialogOptions {
+        // The dimming cover over the scene.
+        bool cover = true;
+        // Seconds before the slide in starts.
+        double delay = 0;
+        // Runs on the new dialog, its close set, before it is shown.
+        std::function<void(D&)> prepare;
     };
 
     bool hasCurrentDialog() const { return static_cast<bool>(_currentDialog); }
@@ -257,7 +266,16 @@ class AppDirector {
     void resizeCurrentDialog();
     void resizeDialogCover();
 
-    // The common opening steps after the opener's own first steps.
+    // Every opener's ritual after its own first steps: makes the dialog from `args`, gives it the director's
+    // close operation `close` (acting only while it is in front), prepares and shows it, then moves the HUD.
+    template <class D, class... Args>
+    std::shared_ptr<D> open(DialogClose close, HudTransition hud, DialogOptions<D> options, Args&&... args);
+    // The won and lost dialogs' options.
+    template <class D>
+    DialogOptions<D> resultDialogOptions();
+    // The dialog's "not enough gold" opens the gold shop while the dialog is in front.
+    template <class D>
+    void offerGoldShop(D& dialog);
     void openDialog(DialogOpening opening);
     // What an opener that dismisses does first: a parked dialog is dropped and freed, the one in front goes.
     void dismissForOpener();
@@ -329,7 +347,7 @@ class AppDirector {
     bool _isGonnaRefillEnergies = false;
     bool _needGoldToRefillEnergies = false;
     int _needGoldToBuyItemId = -1;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _alive;
 };
 
 }  // namespace bm

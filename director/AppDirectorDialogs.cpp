@@ -10,7 +10,6 @@
 #include "meta/HUDs.h"
 #include "meta/InboxDialog.h"
 #include "meta/InfoDialog.h"
-#include "meta/LeaderboardDialog.h"
 #include "meta/LobbyScene.h"
 #include "meta/LoseGameDialog.h"
 #include "meta/LuckyWheelDialog.h"
@@ -44,46 +43,55 @@ D* as(const std::shared_ptr<UIDialog>& dialog) {
     return dynamic_cast<D*>(dialog.get());
 }
 
-// Makes a dialog and hands the director's closed callback to its own setter.
-template <class D, class... Args>
-std::pair<std::shared_ptr<D>, std::function<void(std::function<void()>)>> make(Args&&... args) {
-    auto dialog = std::make_shared<D>(std::forward<Args>(args)...);
-    std::weak_ptr<D> weak = dialog;
-    return {dialog, [weak](std::function<void()> fn) {
-                if (auto d = weak.lock()) d->setDialogClosedCallback(std::move(fn));
-            }};
-}
-
 }  // namespace
 
 // --- Openers
 
 std::function<void()> AppDirector::closerFor(const std::shared_ptr<UIDialog>& dialog,
                                              void (AppDirector::*close)()) {
-    std::weak_ptr<bool> alive = _alive;
+    rt::LifeToken::Watch alive = _alive.watch();
     std::weak_ptr<UIDialog> weak = dialog;
     // A dialog still sliding away, or parked, must not close the one in front.
     return [this, alive, weak, close] {
         auto d = weak.lock();
-        if (!alive.lock() || !d || d != _currentDialog.dialog) return;
+        if (!alive || !d || d != _currentDialog.dialog) return;
         (this->*close)();
     };
 }
 
+template <class D, class... Args>
+std::shared_ptr<D> AppDirector::open(DialogClose close, HudTransition hud, DialogOptions<D> options,
+                                     Args&&... args) {
+    auto dialog = std::make_shared<D>(std::forward<Args>(args)...);
+    auto closed = closerFor(dialog, close);
+    dialog->setDialogClosedCallback(closed);
+    if (options.prepare) options.prepare(*dialog);
+    openDialog({dialog, std::move(closed), hud, options.cover, options.delay});
+    return dialog;
+}
+
+template <class D>
+void AppDirector::offerGoldShop(D& dialog) {
+    dialog.setInsufficientGoldCallback(closerFor(
+        std::static_pointer_cast<UIDialog>(dialog.shared_from_this()), &AppDirector::showGoldShopDialog));
+}
+
+template <class D>
+AppDirector::DialogOptions<D> AppDirector::resultDialogOptions() {
+    // Over the level's own cover, after a pause; the HUD leaves the level first.
+    return {.cover = false, .delay = resultDialogDelaySeconds, .prepare = [this](D&) {
+                if (_huds) _huds->setInGamePlay(false);
+            }};
+}
+
 void AppDirector::showSelectLevelDialog(int level) {
     dismissForOpener();
-    auto [dialog, setClosed] = make<SelectLevelDialog>(level);
-    auto closed = closerFor(dialog, &AppDirector::closeSelectLevelDialog);
-    setClosed(closed);
-    openDialog({dialog, closed, &HUDs::playHideEverything, true});
+    open<SelectLevelDialog>(&AppDirector::closeSelectLevelDialog, &HUDs::playHideEverything, {}, level);
 }
 
 void AppDirector::showInfoDialog() {
     dismissForOpener();
-    auto [dialog, setClosed] = make<InfoDialog>();
-    auto closed = closerFor(dialog, &AppDirector::closeInfoDialog);
-    setClosed(closed);
-    openDialog({dialog, closed, &HUDs::playHideEverything});
+    open<InfoDialog>(&AppDirector::closeInfoDialog, &HUDs::playHideEverything, {});
 }
 
 void AppDirector::showGoldShopDialog() {
@@ -94,39 +102,28 @@ void AppDirector::showGoldShopDialog() {
     if (as<EnergyDialog>(_currentDialog.dialog)) _needGoldToRefillEnergies = true;
     if (auto* buyItem = as<BuyItemDialog>(_currentDialog.dialog)) _needGoldToBuyItemId = buyItem->itemId();
     stackCurrentDialog();
-    auto [dialog, setClosed] = make<GoldShopDialog>();
-    auto closed = closerFor(dialog, &AppDirector::closeGoldShopDialog);
-    setClosed(closed);
-    openDialog({dialog, closed, &HUDs::playShowGoldTabOnlyTransition});
+    open<GoldShopDialog>(&AppDirector::closeGoldShopDialog, &HUDs::playShowGoldTabOnlyTransition, {});
 }
 
 void AppDirector::showEnergyDialog() {
-    auto [dialog, setClosed] = make<EnergyDialog>();
-    auto closed = closerFor(dialog, &AppDirector::closeEnergyDialog);
-    setClosed(closed);
-    dialog->setInsufficientGoldCallback(closerFor(dialog, &AppDirector::showGoldShopDialog));
     Player* player = Player::singleton();
     const bool hasEnergy = player && player->energy() > 0;
-    openDialog(
-        {dialog, closed, hasEnergy ? &HUDs::playHideEverything : &HUDs::playShowGoldTabOnlyTransition});
+    open<EnergyDialog>(&AppDirector::closeEnergyDialog,
+                       hasEnergy ? &HUDs::playHideEverything : &HUDs::playShowGoldTabOnlyTransition,
+                       {.prepare = [this](EnergyDialog& dialog) { offerGoldShop(dialog); }});
 }
 
 void AppDirector::showBuyItemDialog(int itemId) {
-    auto [dialog, setClosed] = make<BuyItemDialog>(itemId);
-    auto closed = closerFor(dialog, &AppDirector::closeBuyItemDialog);
-    setClosed(closed);
-    dialog->setInsufficientGoldCallback(closerFor(dialog, &AppDirector::showGoldShopDialog));
     Player* player = Player::singleton();
     const bool canBuy = player && player->canBuyItemWithGold(itemId);
-    openDialog({dialog, closed, canBuy ? &HUDs::playShowGoldTabOnlyTransition : &HUDs::playHideEverything});
+    open<BuyItemDialog>(&AppDirector::closeBuyItemDialog,
+                        canBuy ? &HUDs::playShowGoldTabOnlyTransition : &HUDs::playHideEverything,
+                        {.prepare = [this](BuyItemDialog& dialog) { offerGoldShop(dialog); }}, itemId);
 }
 
 void AppDirector::showLuckyWheelDialog() {
     dismissForOpener();
-    auto [dialog, setClosed] = make<LuckyWheelDialog>();
-    auto closed = closerFor(dialog, &AppDirector::closeLuckyWheelDialog);
-    setClosed(closed);
-    openDialog({dialog, closed, &HUDs::playHideEverything});
+    open<LuckyWheelDialog>(&AppDirector::closeLuckyWheelDialog, &HUDs::playHideEverything, {});
 }
 
 namespace {
@@ -140,29 +137,27 @@ bool hasFriendsInGame() {
 
 void AppDirector::showSendEnergiesDialog() {
     dismissForOpener();
-    auto [dialog, setClosed] = make<SelectableDialog>();
-    auto closed = closerFor(dialog, &AppDirector::closeSelectableDialog);
-    setClosed(closed);
-    if (hasFriendsInGame()) {
-        dialog->buildAppFriends();
-        dialog->sendEnergy();
-    } else {
-        dialog->buildInvitableFriends();
-    }
-    openDialog({dialog, closed, &HUDs::playHideEverything});
+    open<SelectableDialog>(&AppDirector::closeSelectableDialog, &HUDs::playHideEverything,
+                           {.prepare = [](SelectableDialog& dialog) {
+                               if (hasFriendsInGame()) {
+                                   dialog.buildAppFriends();
+                                   dialog.sendEnergy();
+                               } else {
+                                   dialog.buildInvitableFriends();
+                               }
+                           }});
 }
 
 void AppDirector::showRequestEnergyDialog() {
     _needGoldToRefillEnergies = false;
     dismissForOpener();
-    auto [dialog, setClosed] = make<SelectableDialog>();
-    auto closed = closerFor(dialog, &AppDirector::closeSelectableDialog);
-    setClosed(closed);
-    if (hasFriendsInGame())
-        dialog->buildAppFriends();
-    else
-        dialog->buildInvitableFriends();
-    openDialog({dialog, closed, &HUDs::playHideEverything});
+    open<SelectableDialog>(&AppDirector::closeSelectableDialog, &HUDs::playHideEverything,
+                           {.prepare = [](SelectableDialog& dialog) {
+                               if (hasFriendsInGame())
+                                   dialog.buildAppFriends();
+                               else
+                                   dialog.buildInvitableFriends();
+                           }});
 }
 
 void AppDirector::showInviteFriendsDialog() {
@@ -170,37 +165,25 @@ void AppDirector::showInviteFriendsDialog() {
         stackCurrentDialog();
     else
         dismissForOpener();
-    auto [dialog, setClosed] = make<SelectableDialog>();
-    auto closed = closerFor(dialog, &AppDirector::closeSelectableDialog);
-    setClosed(closed);
-    dialog->buildInvitableFriends();
-    openDialog({dialog, closed, &HUDs::playHideEverything});
+    open<SelectableDialog>(&AppDirector::closeSelectableDialog, &HUDs::playHideEverything,
+                           {.prepare = [](SelectableDialog& dialog) { dialog.buildInvitableFriends(); }});
 }
 
 void AppDirector::showInboxDialog() {
     dismissForOpener();
-    auto [dialog, setClosed] = make<InboxDialog>();
-    auto closed = closerFor(dialog, &AppDirector::closeInboxDialog);
-    setClosed(closed);
-    openDialog({dialog, closed, &HUDs::playHideEverything});
-    dialog->createInboxRequestSlots();
+    open<InboxDialog>(&AppDirector::closeInboxDialog, &HUDs::playHideEverything, {})
+        ->createInboxRequestSlots();
 }
 
 void AppDirector::wonGame(int level, int, int score) {
-    auto [dialog, setClosed] = make<WonGameDialog>(level, score);
-    auto closed = closerFor(dialog, &AppDirector::closeWonGameDialog);
-    setClosed(closed);
-    if (_huds) _huds->setInGamePlay(false);
-    openDialog({dialog, closed, &HUDs::playHideEverything, true, false, resultDialogDelaySeconds});
+    open<WonGameDialog>(&AppDirector::closeWonGameDialog, &HUDs::playHideEverything,
+                        resultDialogOptions<WonGameDialog>(), level, score);
 }
 
 void AppDirector::loseGame(int level, int levelType, int unusedA, int unusedB, std::string progressText) {
-    auto [dialog, setClosed] =
-        make<LoseGameDialog>(level, levelType, unusedA, unusedB, std::move(progressText));
-    auto closed = closerFor(dialog, &AppDirector::closeLoseGameDialog);
-    setClosed(closed);
-    if (_huds) _huds->setInGamePlay(false);
-    openDialog({dialog, closed, &HUDs::playHideEverything, true, false, resultDialogDelaySeconds});
+    open<LoseGameDialog>(&AppDirector::closeLoseGameDialog, &HUDs::playHideEverything,
+                         resultDialogOptions<LoseGameDialog>(), level, levelType, unusedA, unusedB,
+                         std::move(progressText));
 }
 
 void AppDirector::dismissForOpener() {
@@ -231,16 +214,15 @@ void AppDirector::openDialog(DialogOpening opening) {
     _dialogLayer->addChild(dialog);
     _currentDialog = {dialog, std::move(opening.closed)};
     updateDialogSize();
-    if (opening.leaderboard) dialog->setX(dialogRestX());
-    slideDialog(dialog, dialogRestY(), dialogSlideSeconds, opening.delay,
-                opening.leaderboard ? &AppDirector::onDialogSlidIn : nullptr);
+    dialog->setX(dialogRestX());
+    slideDialog(dialog, dialogRestY(), dialogSlideSeconds, opening.delay, &AppDirector::onDialogSlidIn);
     if (_huds && opening.hud) (_huds.get()->*opening.hud)();
     if (opening.cover && !_baseSceneCover) createBaseSceneCover();
     playSFX("dialog-in");
 }
 
 void AppDirector::onDialogSlidIn(const std::shared_ptr<UIDialog>& dialog) {
-    if (auto* leaderboard = as<LeaderboardDialog>(dialog)) leaderboard->showLeaderboardUI();
+    dialog->onSlidIn();
 }
 
 void AppDirector::slideDialog(const std::shared_ptr<UIDialog>& dialog, double toY, double seconds,
@@ -251,11 +233,11 @@ void AppDirector::slideDialog(const std::shared_ptr<UIDialog>& dialog, double to
     tween->animate(rt::Property::of(dialog, &rt::DisplayObject::y, &rt::DisplayObject::setY), toY);
     if (delay > 0) tween->setDelay(delay);
     if (!done) return;
-    std::weak_ptr<bool> alive = _alive;
+    rt::LifeToken::Watch alive = _alive.watch();
     std::weak_ptr<UIDialog> weak = dialog;
     tween->setOnComplete([this, alive, weak, done] {
         auto d = weak.lock();
-        if (alive.lock() && d && !d->isDisposed()) (this->*done)(d);
+        if (alive && d && !d->isDisposed()) (this->*done)(d);
     });
 }
 
@@ -270,11 +252,9 @@ void AppDirector::updateDialogSize() {
     if (!dialog) return;
     double w = dialog->bg()->width();
     double h = dialog->bg()->height();
-    if (auto* leaderboard = as<LeaderboardDialog>(dialog)) {
-        leaderboard->updateSize();
-        w += leaderboard->getLeaderboardUIWidth();
-        h += leaderboard->getLeaderboardUIHeight();
-    }
+    dialog->layOutForScreen();
+    w += dialog->sidePanelWidth();
+    h += dialog->sidePanelHeight();
     if (w <= 0 || h <= 0) {
         rt::log().error("director: a dialog without a background size is shown unscaled");
         dialog->setScale(1);
@@ -286,16 +266,16 @@ void AppDirector::updateDialogSize() {
 
 double AppDirector::dialogRestX() const {
     const double centre = GlobalState::screenWidth / 2;
-    auto* leaderboard = as<LeaderboardDialog>(_currentDialog.dialog);
-    if (!leaderboard || GlobalState::isVertical) return centre;
-    return centre - leaderboard->scaleX() * leaderboard->getLeaderboardUIWidth() * 0.5;
+    const auto& dialog = _currentDialog.dialog;
+    if (!dialog || GlobalState::isVertical) return centre;
+    return centre - dialog->scaleX() * dialog->sidePanelWidth() * 0.5;
 }
 
 double AppDirector::dialogRestY() const {
     const double centre = GlobalState::screenHeight / 2;
-    auto* leaderboard = as<LeaderboardDialog>(_currentDialog.dialog);
-    if (!leaderboard || !GlobalState::isVertical) return centre;
-    return centre - leaderboard->scaleY() * leaderboard->getLeaderboardUIHeight() * 0.5;
+    const auto& dialog = _currentDialog.dialog;
+    if (!dialog || !GlobalState::isVertical) return centre;
+    return centre - dialog->scaleY() * dialog->sidePanelHeight() * 0.5;
 }
 
 void AppDirector::updateDialogPosition() {
@@ -323,9 +303,9 @@ void AppDirector::createBaseSceneCover() {
     _baseSceneCover = std::make_shared<rt::Quad>(GlobalState::screenWidth, GlobalState::screenHeight,
                                                  GameConfig::alphaColour);
     _baseSceneCover->setAlpha(0);
-    std::weak_ptr<bool> alive = _alive;
+    rt::LifeToken::Watch alive = _alive.watch();
     _baseSceneCover->addEventListener(rt::Event::TOUCH, [this, alive](rt::Event& event) {
-        if (alive.lock()) onCoverTouched(event);
+        if (alive) onCoverTouched(event);
     });
     _baseSceneCoverLayer->addChild(_baseSceneCover);
     rt::Juggler::shared()
@@ -404,9 +384,9 @@ void AppDirector::removeGarbageDialog(const std::shared_ptr<UIDialog>& dialog) {
     } else if (_isGonnaRefillEnergies) {
         _isGonnaRefillEnergies = false;
         if (Player* player = Player::singleton()) {
-            std::weak_ptr<bool> alive = _alive;
+            rt::LifeToken::Watch alive = _alive.watch();
             player->setRefillEnergyCallback([this, alive](int energy, ResultCode code) {
-                if (alive.lock()) refilledEnergyFeedback(energy, code);
+                if (alive) refilledEnergyFeedback(energy, code);
             });
             player->refillEnergies();
         }
@@ -456,7 +436,7 @@ void AppDirector::dismissCurrentDialogPlainly() {
 }
 
 void AppDirector::dismissDialogForLevelStart() {
-    if (auto* leaderboard = as<LeaderboardDialog>(_currentDialog.dialog)) leaderboard->hideLeaderboardUI();
+    if (_currentDialog) _currentDialog.dialog->onLevelStart();
     dismissCurrentDialog();
 }
 
@@ -517,11 +497,11 @@ void AppDirector::closeFinishedLevelDialog() {
 void AppDirector::checkInterstitial(const std::shared_ptr<UIDialog>& dialog) {
     // The back key may have dismissed it during the slide; then it has moved on already.
     if (dialog != _currentDialog.dialog) return;
-    std::weak_ptr<bool> alive = _alive;
+    rt::LifeToken::Watch alive = _alive.watch();
     std::weak_ptr<UIDialog> weak = dialog;
     const bool shown =
         PlatformWrapper::platform && PlatformWrapper::platform->showInterstitial([this, alive, weak] {
-            if (alive.lock()) doneShowingInterstitial(weak);
+            if (alive) doneShowingInterstitial(weak);
         });
     if (!shown) dismissCurrentDialog(false, true);
 }
@@ -547,15 +527,13 @@ void AppDirector::gonnaRefillEnergies() {
     _isGonnaRefillEnergies = true;
 }
 
-void AppDirector::showPurchaseFeedback(std::function<void(PurchaseFeedbackDialog&)> form,
-                                       void (AppDirector::*close)(), void (HUDs::*hud)()) {
+void AppDirector::showPurchaseFeedback(std::function<void(PurchaseFeedbackDialog&)> form, DialogClose close,
+                                       HudTransition hud) {
     dismissForOpener();
-    auto [dialog, setClosed] = make<PurchaseFeedbackDialog>();
-    form(*dialog);
-    auto closed = closerFor(dialog, close);
-    setClosed(closed);
-    removeSyncScene();
-    openDialog({dialog, closed, hud});
+    open<PurchaseFeedbackDialog>(close, hud, {.prepare = [this, &form](PurchaseFeedbackDialog& dialog) {
+                                     form(dialog);
+                                     removeSyncScene();
+                                 }});
 }
 
 void AppDirector::onPurchaseGoldFeedback(int gold, ResultCode code) {
@@ -612,9 +590,9 @@ void AppDirector::closePurchaseGoldFeedbackDialog() {
         if (player && player->canBuyItemWithGold(item)) {
             showSyncScene();
             const auto resultDialog = _currentDialog.dialog;
-            std::weak_ptr<bool> alive = _alive;
+            rt::LifeToken::Watch alive = _alive.watch();
             player->buyItem(item, [this, alive](int id, int amount, ResultCode code) {
-                if (alive.lock()) onPurchaseItemFeedback(id, amount, code);
+                if (alive) onPurchaseItemFeedback(id, amount, code);
             });
             // Answered at once (a local player): its result has replaced this dialog already.
             if (_currentDialog.dialog != resultDialog) return;

@@ -14,9 +14,9 @@ AppEntry::AppEntry(PlatformFactory platform, AppDirector::Options directorOption
 
 void AppEntry::launch() {
     stepOne();
-    std::weak_ptr<bool> alive = _alive;
+    rt::LifeToken::Watch alive = _alive.watch();
     rt::CompletionQueue::shared().post([this, alive] {
-        if (alive.lock()) stepTwo();
+        if (alive) stepTwo();
     });
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "director/AppDirector.h"
+#include "runtime/core/LifeToken.h"
 
 namespace bm {
 
@@ -18,6 +19,9 @@ class AppEntry {
     using PlatformFactory = std::function<std::unique_ptr<PlatformInterface>()>;
 
     AppEntry(PlatformFactory platform, AppDirector::Options directorOptions);
+    ~AppEntry() { _alive.reset(); }
+    AppEntry(const AppEntry&) = delete;
+    AppEntry& operator=(const AppEntry&) = delete;
 
     // Step one now, step two on the next frame.
     void launch();
@@ -30,7 +34,7 @@ class AppEntry {
     PlatformFactory _platform;
     AppDirector::Options _directorOptions;
     Step _step = Step::NotStarted;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rt::LifeToken _alive;
 };
 
 }  // namespace bm

@@ -2,6 +2,7 @@
 
 #include "runtime/app/ManualClock.h"
 #include "runtime/app/TimerQueue.h"
+#include "support/game/GlobalsGuard.h"
 #include "support/runtime/LoopbackPeer.h"
 #include "support/runtime/PumpUntil.h"
 
@@ -42,13 +43,10 @@ TEST(HelperFormatting, RealsHaveTwoDecimalsAndAGroupedWholePart) {
 
 class HelperTimers : public ::testing::Test {
   protected:
-    void SetUp() override {
-        rt::Clock::install(_clock);
-        Helper::resetForTests();
-    }
+    test::GlobalsGuard globals;  // first: every global fresh, and fresh again after the test
+    void SetUp() override { rt::Clock::install(_clock); }
     void TearDown() override {
-        Helper::resetForTests();
-        rt::TimerQueue::shared().clear();
+        test::GlobalsGuard::resetAll();  // while the manual clock still stands
         rt::Clock::install(nullptr);
     }
     void advance(double ms) {
@@ -93,12 +91,12 @@ TEST_F(HelperTimers, StopCancelsAndFiredOrStoppedTimersLeaveTheList) {
 
 class HelperWeb : public ::testing::Test {
   protected:
+    test::GlobalsGuard globals;  // first: every global fresh, and fresh again after the test
     void SetUp() override {
         rt::HttpClientOptions options;
         options.totalTimeout = 300ms;
         Helper::resetForTests(options);
     }
-    void TearDown() override { Helper::resetForTests(); }
 
     test::LoopbackPeer _peer;
 };

@@ -9,6 +9,7 @@
 #include "runtime/audio/MusicTrack.h"
 #include "runtime/audio/SoundEffect.h"
 #include "runtime/core/CompletionQueue.h"
+#include "support/game/GlobalsGuard.h"
 #include "support/runtime/LogCapture.h"
 #include "support/runtime/TempDir.h"
 #include "support/runtime/ToneMp3.h"
@@ -49,6 +50,7 @@ rt::AudioEngine& engine() {
 // in a real database behind the platform layer, and the engine's silent output.
 class SoundManagerTest : public DatabaseTest {
   protected:
+    GlobalsGuard globals;  // first: every global fresh, and fresh again after the test
     void SetUp() override {
         DatabaseTest::SetUp();
         auto sounds = _appDir.path() / "g3" / "sounds";
@@ -62,10 +64,8 @@ class SoundManagerTest : public DatabaseTest {
         installPlatform();
     }
     void TearDown() override {
-        SoundManager::resetSharedInstanceForTests();
+        GlobalsGuard::resetAll();  // the sound manager stops its music while the engine is open
         engine().close();
-        rt::CompletionQueue::shared().clear();
-        PlatformWrapper::platform.reset();
         rt::setApplicationDirectoryForTests({});
     }
 

@@ -17,6 +17,7 @@
 #include "shell/GameConfig.h"
 #include "shell/GlobalState.h"
 #include "shell/WebImage.h"
+#include "support/game/GlobalsGuard.h"
 #include "support/runtime/HeadlessApp.h"
 
 namespace bm::test {
@@ -50,14 +51,8 @@ class Startup {
                                        return player && player->loggedInSuccess();
                                    }}) {}
 
-    ~Startup() {
-        AppDirector::resetSharedInstanceForTests();
-        Player::resetSharedInstanceForTests();
-        PlatformWrapper::platform.reset();
-        WebImage::resetForTests();
-        GlobalState::resetForTests();
-        GameConfig::initValues();
-    }
+    // The director goes while the application still exists.
+    ~Startup() { GlobalsGuard::resetAll(); }
 
     AppDirector* director() const { return AppDirector::singleton(); }
 
@@ -73,6 +68,7 @@ class Startup {
         return false;
     }
 
+    GlobalsGuard globals;  // first: a fresh start, and every global fresh again at the end
     std::optional<std::filesystem::path> storage;
     // Replaces the bare mobile platform layer.
     std::function<std::unique_ptr<PlatformInterface>()> platformFactory;
