@@ -97,7 +97,11 @@ class AppDirector {
     std::shared_ptr<const nlohmann::json> getJsonObject(const std::string& name) const;
     std::shared_ptr<rt::DisplayObject> newFacebookProfilePicture(const std::string& uid) const;
 
-    // Scenes; every replaced scene is taken out of the tree and freed.
+    // Scenes. The current scene switches at once, and the replaced one is taken out of the tree and disposed
+    // at once, so nothing of it (listeners, timers, tweens) acts again: checkSpecialDialogNeed right after
+    // gotoLobbyScene reads the new scene, and a replaced level's energy listeners are never told. A scene
+    // replaced from its own handler stays alive (the event dispatch holds it) but is disposed when the call
+    // returns: such a handler uses nothing of its scene after the call.
     void gotoLobbyScene();
     void goToGamePlayLevel(int level);
     // In a level: the level's exit; on the map: back to the start menu; on the start menu: nothing.
@@ -216,8 +220,8 @@ class AppDirector {
     // The per-frame handler: the cached-session check and the login watch.
     void update();
     void finishLogin();
-    // Takes the current scene out of the tree and frees it, then makes the next one: the new scene's
-    // constructor never runs while the old one is still current.
+    // Takes the current scene out of the tree and disposes it, then makes the next one: the new scene's
+    // constructor never runs while the old one is still current. See the scene switches above.
     void replaceScene(const std::function<std::shared_ptr<BaseScene>()>& make);
     void freeCurrentScene();
     // Puts `scene` into the scene layer at (0, 0) as the current scene.

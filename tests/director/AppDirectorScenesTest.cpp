@@ -206,6 +206,39 @@ TEST(DirectorScenes, EachReplacedSceneLeavesTheTreeAndIsFreed) {
     EXPECT_EQ(director.stageRoot()->numChildren(), 5);
 }
 
+// The menu's Play handler replaces the menu itself. The map is current at once (the same handler's
+// checkSpecialDialogNeed reads it), the rest of the dispatch runs on a live menu, and the menu is freed as
+// soon as the dispatch lets it go.
+TEST(DirectorScenes, ASceneReplacedFromItsOwnHandlerFinishesItThenIsFreed) {
+    LoadedGame game({.generatedTree = true});
+    ASSERT_TRUE(game.loaded);
+    AppDirector& director = game.director();
+    auto* menu = sceneAs<StartMenuScene>(director);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->playButton(), nullptr);
+    std::weak_ptr<BaseScene> weakMenu = director.currentScene();
+    std::shared_ptr<UIButton> play = menu->playButton();
+
+    bool mapCurrent = false;
+    bool menuAlive = false;
+    // Above the menu on the bubbling chain: runs after the menu's own handler, in the same dispatch.
+    director.baseSceneLayer()->addEventListener(rt::Event::TRIGGERED, [&](rt::Event&) {
+        mapCurrent = sceneAs<LobbyScene>(director) != nullptr;
+        menuAlive = !weakMenu.expired();
+    });
+    rt::Event triggered(rt::Event::TRIGGERED, true);
+    play->dispatchEvent(triggered);
+
+    EXPECT_TRUE(mapCurrent);
+    EXPECT_TRUE(menuAlive);
+    EXPECT_TRUE(weakMenu.expired());
+    ASSERT_NE(sceneAs<LobbyScene>(director), nullptr);
+    EXPECT_EQ(director.baseSceneLayer()->numChildren(), 1);
+    EXPECT_EQ(director.huds()->layoutState(), Layout::ShowEverything);
+    game.app().steps(3);
+    EXPECT_NE(sceneAs<LobbyScene>(director), nullptr);
+}
+
 TEST(DirectorScenes, ExitGameByScene) {
     LoadedGame game({});
     ASSERT_TRUE(game.loaded);
