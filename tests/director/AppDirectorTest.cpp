@@ -8,6 +8,7 @@
 
 #include "player/LevelsInfos.h"
 #include "runtime/display/BitmapFont.h"
+#include "shell/GameAssets.h"
 #include "shell/LoadingScene.h"
 #include "shell/UIButton.h"
 #include "support/game/StartupFixture.h"
@@ -139,6 +140,24 @@ TEST_F(GeneratedTreeLoad, FullResolutionLoadsEveryKindUnderItsName) {
     EXPECT_FALSE(GameConfig::resources().has_value());
     EXPECT_FALSE(GameConfig::fileVersions().has_value());
     EXPECT_EQ(director().loadingScene(), nullptr);
+}
+
+// What the board and the dialogs look up without the director: its own service while it lives, an empty
+// one once it is gone.
+TEST_F(GeneratedTreeLoad, TheSharedGameAssetsAreTheDirectorsWhileItLives) {
+    load(1280, 720);
+    GameAssets& shared = GameAssets::shared();
+    EXPECT_EQ(&shared, &director().gameAssets());
+    ASSERT_NE(shared.getTextureAtlas("jewels"), nullptr);
+    EXPECT_EQ(shared.getTextureAtlas("jewels"), director().getTextureAtlas("jewels"));
+    EXPECT_NE(shared.newUIButtonFromTextureAtlas("huds", "button-close-dialog"), nullptr);
+
+    AppDirector::shutdown();
+    GameAssets& empty = GameAssets::shared();
+    EXPECT_EQ(empty.assets(), nullptr);
+    EXPECT_EQ(empty.getTextureAtlas("jewels"), nullptr);
+    EXPECT_EQ(empty.newImage("game-name-float"), nullptr);
+    EXPECT_EQ(empty.getJsonObject("level-stars"), nullptr);
 }
 
 TEST_F(GeneratedTreeLoad, TheLoadingScreenCountsUpToOneHundredPercent) {
