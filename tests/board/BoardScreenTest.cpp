@@ -33,11 +33,6 @@ class BoardScreen : public ::testing::Test {
         Tile::tileHeight = 115 * GlobalState::resolutionRatio;
         Tile::borderWidth = GameConfig::borderWidth * GlobalState::resolutionRatio;
     }
-    void TearDown() override {
-        Tile::tileWidth = 115;
-        Tile::tileHeight = 115;
-        Tile::borderWidth = GameConfig::borderWidth;
-    }
 
     void show(const BoardPicture& board) {
         auto& root = *startup.director()->stageRoot();
