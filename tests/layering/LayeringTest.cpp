@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "FolderRules.h"
@@ -32,6 +33,10 @@ struct IncludeCase {
     const char* included;
     bool allowed;
 };
+
+void PrintTo(const IncludeCase& c, std::ostream* out) {
+    *out << c.file << " -> " << c.included;
+}
 
 class LayeringRules : public ::testing::TestWithParam<IncludeCase> {};
 
