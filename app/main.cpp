@@ -1,9 +1,9 @@
+#include "director/AppDirector.h"
+#include "director/AppEntry.h"
 #include "player/MobilePlatformWrapper.h"
 #include "player/PlatformWrapper.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/ApplicationOptions.h"
-#include "shell/AppDirector.h"
-#include "shell/AppEntry.h"
 
 int main(int argc, char** argv) {
     auto app = rt::Application::create(rt::ApplicationOptions::fromArguments(argc, argv));

@@ -1,6 +1,6 @@
 #include "runtime/anim/Juggler.h"
 #include "runtime/anim/MovieClip.h"
-#include "support/SoftwareCanvas.h"
+#include "support/runtime/SoftwareCanvas.h"
 
 #include <benchmark/benchmark.h>
 

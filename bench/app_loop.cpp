@@ -4,7 +4,7 @@
 #include "runtime/app/ManualClock.h"
 #include "runtime/app/Timer.h"
 #include "runtime/app/TimerQueue.h"
-#include "support/HeadlessApp.h"
+#include "support/runtime/HeadlessApp.h"
 
 #include <benchmark/benchmark.h>
 

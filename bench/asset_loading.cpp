@@ -20,7 +20,7 @@
 #include "runtime/assets/AssetManager.h"
 #include "runtime/core/CompletionQueue.h"
 #include "runtime/display/SurfacePtr.h"
-#include "support/PumpUntil.h"
+#include "support/runtime/PumpUntil.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "StartupFixture.h"
+#include "support/game/StartupFixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 namespace bm {
 
-// The lookups of the blockers and overlays: one place that reaches the loaded atlases. Without a director
+// The lookups of the blockers and overlays over the game assets. Without loaded art
 // (tests of the board rules) there is no art: pictures are null and animations empty.
 class BoardArt {
   public:

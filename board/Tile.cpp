@@ -20,16 +20,17 @@
 #include "board/Ward.h"
 #include "runtime/app/Random.h"
 #include "runtime/core/Log.h"
-#include "shell/AppDirector.h"
+#include "shell/GameAssets.h"
 #include "shell/GameConfig.h"
+#include "shell/GlobalState.h"
 #include "shell/Helper.h"
 #include "shell/SH.h"
 
 namespace bm {
 
-double Tile::tileWidth = 115;
-double Tile::tileHeight = 115;
-double Tile::borderWidth = GameConfig::borderWidth;
+double& Tile::tileWidth = GlobalState::tileWidth;
+double& Tile::tileHeight = GlobalState::tileHeight;
+double& Tile::borderWidth = GlobalState::borderWidth;
 
 namespace {
 
@@ -230,9 +231,8 @@ void Tile::updateTileCore() {
     _tileBg.reset();
     if ((_row % 2 + _column) % 2 != 0) return;
     auto layer = _tileBgLayerTop.lock();
-    auto* director = AppDirector::singleton();
-    if (!layer || !director) return;
-    _tileBg = director->newImageFromTextureAtlas("tiles", "tile-bg");
+    if (!layer) return;
+    _tileBg = GameAssets::shared().newImageFromTextureAtlas("tiles", "tile-bg");
     if (!_tileBg) {
         rt::log().warn("cell ({}, {}): no picture \"tile-bg\" in atlas \"tiles\"", _row, _column);
         return;
@@ -253,8 +253,7 @@ void Tile::onDispose() {
 void Tile::playGenBombAnimation() {
     auto layer = _blockerEffectLayer.lock();
     if (!layer || isDisposed()) return;
-    auto* director = AppDirector::singleton();
-    auto effect = SH::newAnimation(director ? director->getTextureAtlas("ingame") : nullptr, "gen-bomb-");
+    auto effect = SH::newAnimation(GameAssets::shared().getTextureAtlas("ingame"), "gen-bomb-");
     // Each axis mirrored at random, the horizontal one drawn first.
     const double scaleX = rt::Random::shared().next() > 0.5 ? -genBombEffectScale : genBombEffectScale;
     const double scaleY = rt::Random::shared().next() > 0.5 ? -genBombEffectScale : genBombEffectScale;

@@ -30,10 +30,10 @@ class Ward;
 // Rows count from the bottom; columns from the left.
 class Tile : public rt::Sprite {
   public:
-    // Cell size and board frame in pixels, set by the level scene before any cell is made.
-    static double tileWidth;
-    static double tileHeight;
-    static double borderWidth;
+    // Cell size and board frame in pixels: GlobalState's, under the names the board uses.
+    static double& tileWidth;
+    static double& tileHeight;
+    static double& borderWidth;
     static constexpr double genBombEffectScale = 2;
     static constexpr std::uint32_t waterColour = 0x5055b8;
 

@@ -11,24 +11,12 @@
 #include "runtime/anim/Property.h"
 #include "runtime/core/Log.h"
 #include "shell/AnimationWithSound.h"
-#include "shell/AppDirector.h"
+#include "shell/GameAssets.h"
 #include "shell/GameConfig.h"
 #include "shell/GlobalState.h"
 #include "shell/SH.h"
 
 namespace bm {
-
-// Five of these are given other values in play by the configuration; the rest keep their own.
-double TileObject::accerelation = GameConfig::tileObjectValues.accerelation;
-double TileObject::starterBounce = 8;
-double TileObject::scaleDistortBegin = 0.08;
-double TileObject::scaleDistortForward = GameConfig::tileObjectValues.scaleDistortForward;
-double TileObject::scaleDistortForwardAcceleration =
-    GameConfig::tileObjectValues.scaleDistortForwardAcceleration;
-double TileObject::scaleDistortBack = GameConfig::tileObjectValues.scaleDistortBack;
-double TileObject::endingBounce = 16;
-double TileObject::endingBounceBack = GameConfig::tileObjectValues.endingBounceBack;
-bool TileObject::needBounce = GameConfig::tileObjectValues.needBounce;
 
 namespace {
 
@@ -308,9 +296,7 @@ bool TileObject::playLanding(double ms) {
 
 void TileObject::showUnmatchEffect() {
     if (isDisposed()) return;
-    auto* director = AppDirector::singleton();
-    auto effect =
-        SH::newAnimation(director ? director->getTextureAtlas("ingame") : nullptr, "unmatch-effect-");
+    auto effect = SH::newAnimation(GameAssets::shared().getTextureAtlas("ingame"), "unmatch-effect-");
     effect->setColor(0xff0000);
     effect->setScale(2);
     addChild(effect);
@@ -443,10 +429,10 @@ void TileObject::continueSideHinting4() {
 }
 
 std::shared_ptr<rt::Image> TileObject::addPicture(const std::string& textureName) {
-    // Without the director (tests of the board rules) pieces simply have no pictures.
-    auto* director = AppDirector::singleton();
-    if (!director) return nullptr;
-    auto picture = director->newImageFromTextureAtlas("jewels", textureName);
+    // Without loaded art (tests of the board rules) pieces simply have no pictures.
+    const GameAssets& assets = GameAssets::shared();
+    if (!assets.assets()) return nullptr;
+    auto picture = assets.newImageFromTextureAtlas("jewels", textureName);
     if (!picture) {
         rt::log().warn("no picture \"{}\" in atlas \"jewels\"", textureName);
         return nullptr;

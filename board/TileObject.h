@@ -10,6 +10,7 @@
 #include "runtime/display/Image.h"
 #include "runtime/display/Point.h"
 #include "runtime/display/Sprite.h"
+#include "shell/GameConfig.h"
 
 namespace bm {
 
@@ -25,17 +26,24 @@ class Tile;
 // milliseconds), the no-match flash and the possible-move hint. Positions are the board's coordinates.
 class TileObject : public rt::Sprite {
   public:
-    // Motion tuning, shared by every piece. Distances are full-size pixels (times the resolution ratio),
-    // times are milliseconds. The values in play come from the configuration.
-    static double accerelation;                     // per axis, pixels per ms squared
-    static double starterBounce;                    // start bounce, pixels per frame time
-    static double scaleDistortBegin;                // stretch while travelling, per 6 frame times
-    static double scaleDistortForward;              // depth of the landing squash
-    static double scaleDistortForwardAcceleration;  // squash rate, per 3 frame times
-    static double scaleDistortBack;                 // rebound rate, per 3 frame times
-    static double endingBounce;                     // rebound distance, pixels per 3 frame times
-    static double endingBounceBack;                 // settle rate, per 3 frame times
-    static bool needBounce;                         // read by nobody: travel never overshoots
+    // Motion tuning, shared by every piece and never changed at run time. Distances are full-size pixels
+    // (times the resolution ratio), times are milliseconds. Five come from the configuration, the rest are
+    // the piece's own.
+    static constexpr double accerelation = GameConfig::tileObjectValues.accerelation;  // per axis, px/ms^2
+    static constexpr double starterBounce = 8;         // start bounce, pixels per frame time
+    static constexpr double scaleDistortBegin = 0.08;  // stretch while travelling, per 6 frame times
+    // Depth of the landing squash.
+    static constexpr double scaleDistortForward = GameConfig::tileObjectValues.scaleDistortForward;
+    // Squash rate, per 3 frame times.
+    static constexpr double scaleDistortForwardAcceleration =
+        GameConfig::tileObjectValues.scaleDistortForwardAcceleration;
+    // Rebound rate, per 3 frame times.
+    static constexpr double scaleDistortBack = GameConfig::tileObjectValues.scaleDistortBack;
+    static constexpr double endingBounce = 16;  // rebound distance, pixels per 3 frame times
+    // Settle rate, per 3 frame times.
+    static constexpr double endingBounceBack = GameConfig::tileObjectValues.endingBounceBack;
+    // Read by nobody: travel never overshoots.
+    static constexpr bool needBounce = GameConfig::tileObjectValues.needBounce;
 
     // The piece's on-screen heading, for the bounces, the squash and the hint's nudge. Not a cell's
     // Direction, whose codes use the same digits for other ways (there 2 is right and 6 left).

@@ -3,15 +3,16 @@
 #include <nlohmann/json.hpp>
 
 #include "board/Tile.h"
-#include "meta/HUDs.h"
+#include "director/AppDirector.h"
 #include "runtime/anim/Juggler.h"
 #include "runtime/anim/Property.h"
 #include "runtime/anim/Transitions.h"
 #include "runtime/core/Log.h"
-#include "shell/AppDirector.h"
+#include "shell/GameAssets.h"
 #include "shell/GameConfig.h"
 #include "shell/GlobalState.h"
 #include "shell/Helper.h"
+#include "shell/LevelHud.h"
 #include "shell/SoundManager.h"
 
 namespace bm {
@@ -46,8 +47,9 @@ int GamePlayScene::episode() const {
 void GamePlayScene::loadLevelFile() {
     AppDirector* director = AppDirector::singleton();
     if (!director) return;
+    GameAssets& assets = GameAssets::shared();
     const std::string name = "level-" + std::to_string(level());
-    if (director->getJsonObject(name)) {
+    if (assets.getJsonObject(name)) {
         onLevelLoaded();
         return;
     }
@@ -58,7 +60,7 @@ void GamePlayScene::loadLevelFile() {
         return;
     }
     std::weak_ptr<rt::DisplayObject> weak = weak_from_this();
-    director->loadLevel(*file, name, [weak](double progress) {
+    assets.loadLevel(*file, name, [weak](double progress) {
         auto self = weak.lock();
         if (!self || self->isDisposed() || progress < 1) return;
         static_cast<GamePlayScene&>(*self).onLevelLoaded();
@@ -69,7 +71,7 @@ void GamePlayScene::onLevelLoaded() {
     if (_levelReady) return;
     _levelReady = true;
     AppDirector* director = AppDirector::singleton();
-    if (director && !director->getJsonObject("level-" + std::to_string(level()))) {
+    if (director && !GameAssets::shared().getJsonObject("level-" + std::to_string(level()))) {
         abandonUnreadableLevel();
         return;
     }
@@ -87,24 +89,23 @@ void GamePlayScene::abandonUnreadableLevel() {
         auto self = weak.lock();
         if (!director || !self || self->isDisposed() || director->currentScene().get() != self.get()) return;
         director->removeLoadingSceneIfAny();
-        if (director->huds()) director->huds()->setInGamePlay(false);
+        if (LevelHud* hud = director->levelHud()) hud->setInGamePlay(false);
         director->gotoLobbyScene();
     });
 }
 
 void GamePlayScene::unloadBg() {
-    AppDirector* director = AppDirector::singleton();
-    if (!director) return;
+    GameAssets& assets = GameAssets::shared();
     const std::string stem = "bg-ingame-" + std::to_string(episode());
-    director->unloadImage(stem + "-h");
-    director->unloadImage(stem + "-v");
+    assets.unloadImage(stem + "-h");
+    assets.unloadImage(stem + "-v");
 }
 
 void GamePlayScene::exitGame() {
     if (_exited) return;
     _exited = true;
-    if (AppDirector* director = AppDirector::singleton(); director && director->huds())
-        director->huds()->playHideEverything();
+    if (AppDirector* director = AppDirector::singleton(); director && director->levelHud())
+        director->levelHud()->playHideEverything();
     _record.lostGame(0, 0);
     if (SoundManager* sound = SoundManager::singleton()) sound->stopBGM();
     setTouchable(false);
@@ -113,8 +114,7 @@ void GamePlayScene::exitGame() {
 }
 
 int GamePlayScene::levelType() const {
-    AppDirector* director = AppDirector::singleton();
-    auto file = director ? director->getJsonObject("level-" + std::to_string(level())) : nullptr;
+    auto file = GameAssets::shared().getJsonObject("level-" + std::to_string(level()));
     if (!file || !file->is_object()) return 0;
     auto type = file->find("type");
     return type != file->end() && type->is_number_integer() ? type->get<int>() : 0;

@@ -14,12 +14,8 @@ void playEffect(const char* name) {
 }  // namespace
 
 HUDs::HUDs(std::shared_ptr<rt::TextureAtlas> atlas) : _atlas(std::move(atlas)) {
-    // Before any of the HUD's buttons can be pressed.
-    static bool texturesReady = false;
-    if (!texturesReady) {
-        UIButton::initilizeTextures();
-        texturesReady = true;
-    }
+    // Before any of the HUD's buttons can be pressed; once per run, held by the buttons' own class.
+    if (!UIButton::filterWhite()) UIButton::initilizeTextures();
 }
 
 void HUDs::enter(LayoutState state, bool closesOptionPanel) {

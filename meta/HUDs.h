@@ -4,13 +4,14 @@
 
 #include "runtime/display/TextureAtlas.h"
 #include "shell/BaseScene.h"
+#include "shell/LevelHud.h"
 
 namespace bm {
 
 // The overlay above scenes and dialogs: energy and gold tabs, the option button with its panel, the inbox,
 // information and free-gold buttons. It keeps which elements its layout state shows and whether the option
 // panel is open; the director moves it between states.
-class HUDs : public BaseScene {
+class HUDs : public BaseScene, public LevelHud {
   public:
     // Which elements are in view; 4 is not used.
     enum class LayoutState {
@@ -23,7 +24,7 @@ class HUDs : public BaseScene {
 
     explicit HUDs(std::shared_ptr<rt::TextureAtlas> atlas);
 
-    void playHideEverything();
+    void playHideEverything() override;
     void playEnterLobbyTransition();
     void playShowEverything();
     void playShowGoldTabOnlyTransition();
@@ -31,7 +32,7 @@ class HUDs : public BaseScene {
     void playShowOnlyInfoButton();
     // Stops the slides and puts every element where the current state places it.
     void resetHUDPositions();
-    void setInGamePlay(bool value) { _inGamePlay = value; }
+    void setInGamePlay(bool value) override { _inGamePlay = value; }
     // Opens or closes the option panel.
     void handleBackButton();
     void updateSize() override;

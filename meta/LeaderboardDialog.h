@@ -32,6 +32,12 @@ class LeaderboardDialog : public ClosableDialog {
     // Puts a shown panel at once where the current orientation shows it.
     void updateSize();
 
+    double sidePanelWidth() const override { return getLeaderboardUIWidth(); }
+    double sidePanelHeight() const override { return getLeaderboardUIHeight(); }
+    void layOutForScreen() override { updateSize(); }
+    void onSlidIn() override { showLeaderboardUI(); }
+    void onLevelStart() override { hideLeaderboardUI(); }
+
     const std::shared_ptr<rt::Sprite>& leaderboardUI() const { return _leaderboardUI; }
     bool showedLeaderboard() const { return _showedLeaderboard; }
 

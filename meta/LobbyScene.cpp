@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "director/AppDirector.h"
 #include "player/Player.h"
 #include "runtime/core/Log.h"
-#include "shell/AppDirector.h"
+#include "shell/GameAssets.h"
 #include "shell/GameConfig.h"
 #include "shell/GlobalState.h"
 #include "shell/Helper.h"
@@ -32,9 +33,9 @@ LobbyScene::LobbyScene() {
 }
 
 void LobbyScene::requestPicture() {
-    AppDirector* director = AppDirector::singleton();
+    GameAssets& assets = GameAssets::shared();
     const auto& versions = GameConfig::mapVersions();
-    if (!director || director->isImageLoaded(mapName(_episode))) {
+    if (!assets.assets() || assets.isImageLoaded(mapName(_episode))) {
         _picture = PictureState::Arrived;
         return;
     }
@@ -45,12 +46,12 @@ void LobbyScene::requestPicture() {
     }
     _picture = PictureState::Loading;
     std::weak_ptr<rt::DisplayObject> weak = weak_from_this();
-    director->loadImage(mapName(_episode) + "-" + versions[_episode], mapName(_episode),
-                        [weak](double progress) {
-                            auto self = weak.lock();
-                            if (self && progress >= 1)
-                                static_cast<LobbyScene&>(*self)._picture = PictureState::Arrived;
-                        });
+    assets.loadImage(mapName(_episode) + "-" + versions[_episode], mapName(_episode),
+                     [weak](double progress) {
+                         auto self = weak.lock();
+                         if (self && progress >= 1)
+                             static_cast<LobbyScene&>(*self)._picture = PictureState::Arrived;
+                     });
 }
 
 LobbyScene::~LobbyScene() {
@@ -58,11 +59,10 @@ LobbyScene::~LobbyScene() {
 }
 
 void LobbyScene::unloadAllMaps() {
-    AppDirector* director = AppDirector::singleton();
-    if (!director) return;
+    GameAssets& assets = GameAssets::shared();
     for (int i = 1; i <= GameConfig::maxEpisode; ++i)
-        director->unloadImage(mapName(i));
-    director->unloadImage("map-soon");
+        assets.unloadImage(mapName(i));
+    assets.unloadImage("map-soon");
 }
 
 void LobbyScene::prepreSpecialDialog(int dialog) {
@@ -79,7 +79,7 @@ void LobbyScene::updateFrame(double) {
     if (_firstLoadingFinished) return;
     if (_picture == PictureState::NotAsked) requestPicture();
     if (_picture != PictureState::Arrived) return;
-    if (AppDirector* director = AppDirector::singleton()) _map = director->newImage(mapName(_episode));
+    _map = GameAssets::shared().newImage(mapName(_episode));
     // A picture that failed to load leaves the map bare, not half-started.
     if (!_map) rt::log().warn("map: the picture of episode {} is missing", _episode);
     onFirstLoadingFinished();

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "runtime/core/Log.h"
-#include "shell/AppDirector.h"
+#include "shell/GameAssets.h"
 #include "shell/lang/Localizer.h"
 
 namespace bm {
@@ -69,8 +69,7 @@ void PurchaseFeedbackDialog::show(const char* titleKey, const char* messageKey, 
     _amountLabel->setText(std::move(amount));
 
     if (_symbol) _symbol->removeFromParent(true);
-    auto* director = AppDirector::singleton();
-    _symbol = director ? director->newImageFromTextureAtlas("huds", symbolName) : nullptr;
+    _symbol = GameAssets::shared().newImageFromTextureAtlas("huds", symbolName);
     if (_symbol) {
         _symbol->alignPivot();
         _symbol->setY(bg()->height() * symbolY);

@@ -1,7 +1,7 @@
 #include "meta/SelectLevelDialog.h"
 
+#include "director/AppDirector.h"
 #include "runtime/core/Log.h"
-#include "shell/AppDirector.h"
 #include "shell/GameConfig.h"
 #include "shell/SoundManager.h"
 

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "director/AppDirector.h"
 #include "meta/HUDs.h"
 #include "player/PlatformWrapper.h"
 #include "player/Player.h"
-#include "shell/AppDirector.h"
+#include "shell/GameAssets.h"
 #include "shell/GlobalState.h"
 #include "shell/SoundManager.h"
 #include "shell/lang/Localizer.h"
@@ -23,10 +24,8 @@ HUDs* hud() {
 
 StartMenuScene::StartMenuScene() {
     addChild(_bgLayer);
-    if (AppDirector* director = AppDirector::singleton()) {
-        _bgHorizontal = director->newImage("bg-start-h");
-        _bgVertical = director->newImage("bg-start-v");
-    }
+    _bgHorizontal = GameAssets::shared().newImage("bg-start-h");
+    _bgVertical = GameAssets::shared().newImage("bg-start-v");
     _playButton = makeButton("Play!");
     _connectButton = makeButton("Connect!");
     _logoutButton = makeButton("Log out!");
@@ -43,8 +42,7 @@ StartMenuScene::StartMenuScene() {
 }
 
 std::shared_ptr<UIButton> StartMenuScene::makeButton(const char* captionKey) {
-    AppDirector* director = AppDirector::singleton();
-    auto button = director ? director->newUIButtonFromTextureAtlas("huds", "button-start-menu") : nullptr;
+    auto button = GameAssets::shared().newUIButtonFromTextureAtlas("huds", "button-start-menu");
     if (!button) return nullptr;
     button->alignAllToCenter();
     button->createText(Localizer::getLocalizedStringFor(captionKey), "button-11", 0.5, 0.5);

@@ -24,6 +24,8 @@ class LevelsInfos {
     static std::optional<Thresholds> getScoreForStarsForLevel(int level);
     // 3, 2, 1 or 0 stars for the score; 0 for a level without thresholds.
     static int getStarForScoreAtLevel(int score, int level);
+    // Test-only: no table, as before the first loading.
+    static void resetForTests() { _thresholds.clear(); }
 
   private:
     static std::vector<std::optional<Thresholds>> _thresholds;  // index = level

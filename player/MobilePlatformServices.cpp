@@ -1,5 +1,7 @@
 #include "player/MobilePlatformServices.h"
 
+#include "Settings.h"
+
 #include "player/NetStatusMonitor.h"
 #include "runtime/app/AppDirectories.h"
 #include "runtime/app/Application.h"
@@ -15,7 +17,9 @@ MobilePlatformServices MobilePlatformServices::device() {
     services.application = rt::Application::instance();
     services.storageDirectory = rt::storageDirectory();
     services.preferredLanguages = &rt::preferredLanguages;
-    services.facebook = std::make_unique<rt::DesktopFacebook>();
+    rt::DesktopFacebookOptions facebook;
+    facebook.graphBaseUrl = settings::facebookGraphUrl;
+    services.facebook = std::make_unique<rt::DesktopFacebook>(std::move(facebook));
     services.store = std::make_unique<rt::DesktopStore>();
     services.adverts = std::make_unique<rt::DesktopAdverts>();
     services.networkChanges = std::make_unique<rt::NetworkChangeNotifier>();

@@ -63,7 +63,7 @@ class MobilePlatformWrapper : public PlatformInterface {
     MobilePlatformWrapper& operator=(const MobilePlatformWrapper&) = delete;
 
     // Registered by the director once it exists.
-    void setDirectorCalls(DirectorCalls calls) { _director = std::move(calls); }
+    void setDirectorCalls(DirectorCalls calls) override { _director = std::move(calls); }
 
     const std::string& cachedFacebookUid() const { return _cachedFacebookUid; }
     double lastTimeShownAds() const { return _lastTimeShownAds; }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "player/DirectorCalls.h"
 #include "player/FriendInfo.h"
 #include "player/FriendScores.h"
 #include "player/PlatformCallback.h"
@@ -68,6 +69,9 @@ class PlatformInterface {
     virtual std::optional<PlayerStates> loadPlayerStates() = 0;
     // True when an advert is shown; `onClosed` then runs once when it closes.
     virtual bool showInterstitial(std::function<void()> onClosed) = 0;
+    // The device keys and the login's cancellation reach the director through these; a layer without
+    // device keys ignores them. Empty calls unregister.
+    virtual void setDirectorCalls(DirectorCalls) {}
 };
 
 }  // namespace bm

@@ -1,5 +1,7 @@
 #include "shell/GlobalState.h"
 
+#include "shell/GameConfig.h"
+
 namespace bm {
 
 namespace {
@@ -8,6 +10,7 @@ namespace {
 constexpr double startRealScreenWidth = 1920;
 constexpr double startRealScreenHeight = 1080;
 constexpr const char* startLocale = "en_US";
+constexpr double startTileSide = 115;
 
 }  // namespace
 
@@ -20,6 +23,9 @@ double GlobalState::resolutionRatio = 1;
 int GlobalState::level = -1;
 bool GlobalState::gotNewLevel = false;
 std::string GlobalState::locale = startLocale;
+double GlobalState::tileWidth = startTileSide;
+double GlobalState::tileHeight = startTileSide;
+double GlobalState::borderWidth = GameConfig::borderWidth;
 
 void GlobalState::resetForTests() {
     screenWidth = 0;
@@ -31,6 +37,9 @@ void GlobalState::resetForTests() {
     level = -1;
     gotNewLevel = false;
     locale = startLocale;
+    tileWidth = startTileSide;
+    tileHeight = startTileSide;
+    borderWidth = GameConfig::borderWidth;
 }
 
 }  // namespace bm

@@ -21,6 +21,12 @@ class GlobalState {
     static int level;           // level being played or last chosen; -1 for none
     static bool gotNewLevel;    // the last win raised the reached level
     static std::string locale;  // locale code reported by the platform layer
+    // Board cells and the board's frame in pixels at the loaded art's scale, one value for every board: the
+    // level scene sets them before it builds a board or a tutorial dialog (whose demonstration boards have
+    // no table of their own). Tile::tileWidth, tileHeight and borderWidth name these.
+    static double tileWidth;
+    static double tileHeight;
+    static double borderWidth;
 
     static constexpr double secondPerFrame = 1.0 / 30;
 

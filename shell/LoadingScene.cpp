@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/AppDirector.h"
+#include "shell/GameAssets.h"
 #include "shell/GlobalState.h"
 
 namespace bm {
@@ -18,13 +18,12 @@ LoadingScene::LoadingScene(std::string text) {
 }
 
 bool LoadingScene::fetchPictures() {
-    AppDirector* director = AppDirector::singleton();
-    if (!director) return false;
+    const GameAssets& assets = GameAssets::shared();
     bool arrived = false;
     for (auto [image, name] :
          {std::pair{&_bgHorizontal, &_bgHorizontalName}, {&_bgVertical, &_bgVerticalName}}) {
         if (*image) continue;
-        *image = director->newImage(*name);
+        *image = assets.newImage(*name);
         if (*image) {
             (*image)->alignPivot();
             arrived = true;

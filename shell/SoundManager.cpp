@@ -1,6 +1,5 @@
 #include "shell/SoundManager.h"
 
-#include "player/PlatformWrapper.h"
 #include "runtime/app/AppDirectories.h"
 #include "runtime/audio/MusicChannel.h"
 #include "runtime/audio/MusicTrack.h"
@@ -17,24 +16,15 @@ constexpr const char* sfxSetting = "sfxState";
 constexpr const char* bgmSetting = "bgmState";
 constexpr double settingLifetimeDays = 365;
 
-// Anything but "mute", and a setting that can't be read, is not muted.
-bool readMuted(const char* name) {
-    if (!PlatformWrapper::platform) {
-        rt::log().error("sound: no platform layer to read the setting \"{}\"; not muted", name);
-        return false;
-    }
-    return PlatformWrapper::platform->getCookie(name) == "mute";
-}
-
 }  // namespace
 
 std::unique_ptr<SoundManager> SoundManager::_sharedInstance;
 
-SoundManager& SoundManager::initSharedInstance(EffectLookup effects) {
+SoundManager& SoundManager::initSharedInstance(EffectLookup effects, CookieStore cookies) {
     if (_sharedInstance) {
         rt::log().error("sound: the sound manager exists already; the second one is not made");
     } else {
-        _sharedInstance = std::make_unique<SoundManager>(std::move(effects));
+        _sharedInstance = std::make_unique<SoundManager>(std::move(effects), std::move(cookies));
     }
     return *_sharedInstance;
 }
@@ -59,7 +49,8 @@ std::string SoundManager::ingameBgmFile() {
     return GlobalStrings::soundPath() + "ingame-bgm-" + ingameBgmVersion() + ".mp3";
 }
 
-SoundManager::SoundManager(EffectLookup effects) : _effects(std::move(effects)) {
+SoundManager::SoundManager(EffectLookup effects, CookieStore cookies)
+    : _effects(std::move(effects)), _cookies(std::move(cookies)) {
     if (!_effects) rt::log().error("sound: no way to find effects was given; effects stay silent");
     _sfxMuted = readMuted(sfxSetting);
     _bgmMuted = readMuted(bgmSetting);
@@ -123,12 +114,19 @@ void SoundManager::playSFX(std::string_view name) {
     effect->play(_currentSfxVolume);
 }
 
-void SoundManager::store(const char* name, bool muted) {
-    if (!PlatformWrapper::platform) {
-        rt::log().error("sound: no platform layer to store the setting \"{}\"", name);
-        return;
+// Anything but "mute", and a setting that can't be read, is not muted.
+bool SoundManager::readMuted(const char* name) const {
+    auto value = _cookies.get ? _cookies.get(name) : std::nullopt;
+    if (!value) {
+        rt::log().error("sound: no platform layer to read the setting \"{}\"; not muted", name);
+        return false;
     }
-    PlatformWrapper::platform->setCookie(name, muted ? "mute" : "live", settingLifetimeDays);
+    return *value == "mute";
+}
+
+void SoundManager::store(const char* name, bool muted) {
+    if (!_cookies.set || !_cookies.set(name, muted ? "mute" : "live", settingLifetimeDays))
+        rt::log().error("sound: no platform layer to store the setting \"{}\"", name);
 }
 
 void SoundManager::muteSFX() {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/CookieStore.h"
+
 namespace rt {
 class MusicChannel;
 class MusicTrack;
@@ -15,8 +17,8 @@ class SoundEffect;
 namespace bm {
 
 // The single owner of audio: the menu and in-level music, the effects, the two mute states (stored as the
-// settings "sfxState" and "bgmState" through the platform layer) and the silence while the application is in
-// the background. Main thread only.
+// settings "sfxState" and "bgmState" in the cookie store it is given) and the silence while the application
+// is in the background. Main thread only.
 class SoundManager {
   public:
     // Finds an effect the asset manager loaded, by its asset name; nullptr when there is none.
@@ -28,7 +30,7 @@ class SoundManager {
     static constexpr float muteSongVolume = 0;
 
     // Creates the instance once and returns it; a later call keeps the first instance (logged).
-    static SoundManager& initSharedInstance(EffectLookup effects);
+    static SoundManager& initSharedInstance(EffectLookup effects, CookieStore cookies = {});
     // nullptr until initSharedInstance.
     static SoundManager* singleton() { return _sharedInstance.get(); }
     // Tests only: stops the music and forgets the instance.
@@ -41,7 +43,7 @@ class SoundManager {
     static std::string menuBgmFile();
     static std::string ingameBgmFile();
 
-    explicit SoundManager(EffectLookup effects);
+    explicit SoundManager(EffectLookup effects, CookieStore cookies = {});
     ~SoundManager();
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;
@@ -74,6 +76,7 @@ class SoundManager {
     void onTrackEnded(const std::shared_ptr<rt::MusicChannel>& channel);
     // The volume rule: silent while muted or in the background.
     float songVolume() const;
+    bool readMuted(const char* name) const;
     void store(const char* name, bool muted);
 
     static std::unique_ptr<SoundManager> _sharedInstance;
@@ -85,6 +88,7 @@ class SoundManager {
     BgmState _bgmState = BgmState::None;
     bool _isMutingForDeactivation = false;
     EffectLookup _effects;
+    CookieStore _cookies;
     std::shared_ptr<rt::MusicTrack> _menuBgm;
     std::shared_ptr<rt::MusicTrack> _ingameBgm;
     std::shared_ptr<rt::MusicChannel> _currentBgmChannel;

@@ -1,13 +1,13 @@
 #include "shell/TitledDialogBg.h"
 
 #include "runtime/core/Log.h"
-#include "shell/AppDirector.h"
+#include "shell/GameAssets.h"
 
 namespace bm {
 
 TitledDialogBg::TitledDialogBg(const std::string& pictureName, std::string_view titleStyle)
     : _titleStyle(titleStyle) {
-    if (auto* director = AppDirector::singleton()) _bg = director->newImage(pictureName);
+    _bg = GameAssets::shared().newImage(pictureName);
     double width = 0;
     double height = 0;
     if (_bg) {

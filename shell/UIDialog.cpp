@@ -1,7 +1,7 @@
 #include "shell/UIDialog.h"
 
 #include "runtime/core/Log.h"
-#include "shell/AppDirector.h"
+#include "shell/GameAssets.h"
 #include "shell/LargeDialogBg.h"
 #include "shell/MediumDialogBg.h"
 #include "shell/SmallDialogBg.h"
@@ -32,8 +32,7 @@ UIDialog::UIDialog(DialogSize size) : _size(size), _bg(makeBackground(size)) {
     _bg->alignPivot();
     addChild(_bg);
 
-    if (auto* director = AppDirector::singleton())
-        _closeButton = director->newUIButtonFromTextureAtlas("huds", "button-close-dialog");
+    _closeButton = GameAssets::shared().newUIButtonFromTextureAtlas("huds", "button-close-dialog");
     if (!_closeButton) {
         rt::log().error("Dialog without its close button: \"button-close-dialog\" of \"huds\" is missing");
         return;
@@ -51,9 +50,7 @@ void UIDialog::notifyClosed(const std::function<void()>& callback) {
 }
 
 std::shared_ptr<UIButton> UIDialog::addActionButton(const char* captionKey, double offsetY) {
-    auto* director = AppDirector::singleton();
-    auto button =
-        director ? director->newUIButtonFromTextureAtlas("huds", "button-dialog-medium-green") : nullptr;
+    auto button = GameAssets::shared().newUIButtonFromTextureAtlas("huds", "button-dialog-medium-green");
     if (!button) return nullptr;
     button->createText(Localizer::getLocalizedStringFor(captionKey), "button-4", 0.5, 0.5);
     button->alignAllToCenter();

@@ -28,6 +28,17 @@ class UIDialog : public rt::Sprite {
     // Null when the huds atlas lacks the close picture (logged).
     const std::shared_ptr<UIButton>& closeButton() const { return _closeButton; }
 
+    // What the director asks of a dialog while it shows it; a plain dialog has nothing beside it.
+    // Room the dialog takes beside its background, in its own units; the director sizes both as one block.
+    virtual double sidePanelWidth() const { return 0; }
+    virtual double sidePanelHeight() const { return 0; }
+    // Before the director sizes the dialog for the current screen.
+    virtual void layOutForScreen() {}
+    // The slide in has ended.
+    virtual void onSlidIn() {}
+    // A level starts while the dialog is in front; it is dismissed next.
+    virtual void onLevelStart() {}
+
   protected:
     bool isCloseButton(const rt::Event& event) const {
         return _closeButton && event.target() == _closeButton.get();

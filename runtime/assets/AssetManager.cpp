@@ -193,9 +193,9 @@ void AssetManager::loadQueue(ProgressHandler onProgress) {
 }
 
 void AssetManager::post(std::function<void()> fn) {
-    std::weak_ptr<bool> alive = _alive;
+    LifeToken::Watch alive = _alive.watch();
     _completions.post([this, alive, fn = std::move(fn)] {
-        if (alive.expired()) return;
+        if (!alive) return;
         fn();
         runNotices();
     });
@@ -204,13 +204,13 @@ void AssetManager::post(std::function<void()> fn) {
 template <class Result>
 void AssetManager::onWorker(std::uint64_t id, std::function<Result()> work,
                             void (AssetManager::*finish)(std::uint64_t, Result&)) {
-    std::weak_ptr<bool> alive = _alive;
+    LifeToken::Watch alive = _alive.watch();
     CompletionQueue* completions = &_completions;
     // The worker only computes; `this` is touched back on the main thread, and only while it lives.
     pool().post([this, alive, completions, id, work = std::move(work), finish] {
         auto result = std::make_shared<Result>(work());
         completions->post([this, alive, id, result, finish] {
-            if (alive.expired()) return;
+            if (!alive) return;
             (this->*finish)(id, *result);
             runNotices();
         });
@@ -302,13 +302,13 @@ void AssetManager::start(Item item) {
 }
 
 void AssetManager::startDownload(const Item& item) {
-    std::weak_ptr<bool> alive = _alive;
+    LifeToken::Watch alive = _alive.watch();
     const std::uint64_t id = item.id;
     const int maxSide = _options.maxPictureSide;
     http().get(
         item.url,
         [this, alive, id, maxSide](const HttpResponse& response) {
-            if (alive.expired()) return;
+            if (!alive) return;
             auto body = std::make_shared<const std::string>(response.body);
             onWorker<DecodedPicture>(
                 id,
@@ -320,7 +320,7 @@ void AssetManager::startDownload(const Item& item) {
                 &AssetManager::finishPicture);
         },
         [this, alive, id](const HttpFailure& failure) {
-            if (alive.expired()) return;
+            if (!alive) return;
             DecodedPicture outcome{
                 nullptr,
                 fmt::format("download failed: {}",
@@ -532,11 +532,11 @@ void AssetManager::settle(const Item& item) {
 }
 
 void AssetManager::runNotices() {
-    std::weak_ptr<bool> alive = _alive;
+    LifeToken::Watch alive = _alive.watch();
     std::vector<std::function<void()>> notices;
     notices.swap(_notices);
     for (auto& notice : notices) {
-        if (alive.expired()) return;
+        if (!alive) return;
         notice();
     }
 }

@@ -15,6 +15,7 @@
 #include "runtime/assets/AssetManagerOptions.h"
 #include "runtime/assets/AtlasLayout.h"
 #include "runtime/assets/PictureDecoder.h"
+#include "runtime/core/LifeToken.h"
 #include "runtime/display/BitmapFont.h"
 #include "runtime/display/BitmapFontData.h"
 #include "runtime/display/Texture.h"
@@ -155,7 +156,7 @@ class AssetManager {
     std::filesystem::path _root;
     unsigned _workerThreads;
     CompletionQueue& _completions;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    LifeToken _alive;
     std::unique_ptr<WorkerPool> _pool;
     std::unique_ptr<HttpClient> _http;
 

@@ -23,7 +23,7 @@ class DesktopFacebook : public FacebookService {
         std::function<FacebookLoginResult(const std::vector<std::string>& readPermissions)>;
     using DialogResponder = std::function<AppRequestResult(const AppRequestDialog& dialog)>;
 
-    explicit DesktopFacebook(DesktopFacebookOptions options = DesktopFacebookOptions::fromSettings(),
+    explicit DesktopFacebook(DesktopFacebookOptions options = {},
                              CompletionQueue& queue = CompletionQueue::shared());
 
     void init(std::string appId) override;

@@ -12,7 +12,7 @@
 #include "board/TileMagitek.h"
 #include "board/TileShell.h"
 #include "shell/AnimationWithSound.h"
-#include "support/BoardPicture.h"
+#include "support/game/BoardPicture.h"
 
 namespace bm::test {
 namespace {

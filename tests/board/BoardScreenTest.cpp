@@ -12,8 +12,8 @@
 #include "runtime/display/Quad.h"
 #include "shell/GameConfig.h"
 #include "shell/GlobalState.h"
-#include "shell/StartupFixture.h"
-#include "support/BoardPicture.h"
+#include "support/game/BoardPicture.h"
+#include "support/game/StartupFixture.h"
 
 namespace bm {
 namespace {
@@ -32,11 +32,6 @@ class BoardScreen : public ::testing::Test {
         Tile::tileWidth = 115 * GlobalState::resolutionRatio;
         Tile::tileHeight = 115 * GlobalState::resolutionRatio;
         Tile::borderWidth = GameConfig::borderWidth * GlobalState::resolutionRatio;
-    }
-    void TearDown() override {
-        Tile::tileWidth = 115;
-        Tile::tileHeight = 115;
-        Tile::borderWidth = GameConfig::borderWidth;
     }
 
     void show(const BoardPicture& board) {

@@ -26,7 +26,7 @@
 #include "board/Ward.h"
 #include "runtime/display/Quad.h"
 #include "shell/AnimationWithSound.h"
-#include "support/BoardPicture.h"
+#include "support/game/BoardPicture.h"
 
 namespace bm::test {
 namespace {

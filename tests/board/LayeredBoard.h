@@ -11,12 +11,12 @@
 #include "board/Tile.h"
 #include "runtime/anim/Juggler.h"
 #include "runtime/app/Random.h"
-#include "shell/AppDirector.h"
+#include "director/AppDirector.h"
 #include "shell/GameConfig.h"
 #include "shell/GlobalState.h"
 #include "shell/Helper.h"
 #include "shell/SoundManager.h"
-#include "shell/StartupFixture.h"
+#include "support/game/StartupFixture.h"
 
 namespace bm::test {
 
@@ -33,13 +33,8 @@ class LayeredBoard : public ::testing::Test {
         Tile::tileHeight = 115 * GlobalState::resolutionRatio;
         Tile::borderWidth = GameConfig::borderWidth * GlobalState::resolutionRatio;
     }
-    static void TearDownTestSuite() {
-        Tile::tileWidth = 115;
-        Tile::tileHeight = 115;
-        Tile::borderWidth = GameConfig::borderWidth;
-        SoundManager::resetSharedInstanceForTests();
-        startup.reset();
-    }
+    // The start-up's guard puts every global back, the cell size and the sound manager included.
+    static void TearDownTestSuite() { startup.reset(); }
     void SetUp() override {
         ASSERT_TRUE(loaded);
         // Every test reads the generated art; without it they would only fail one by one.

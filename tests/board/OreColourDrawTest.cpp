@@ -8,7 +8,8 @@
 
 #include "board/Ore.h"
 #include "runtime/app/Random.h"
-#include "support/LogCapture.h"
+#include "support/game/GlobalsGuard.h"
+#include "support/runtime/LogCapture.h"
 
 namespace bm::test {
 namespace {
@@ -20,14 +21,7 @@ double valueFor(int colour) {
 
 class ColourDraw : public ::testing::Test {
   protected:
-    void SetUp() override {
-        Ore::resetExcludeOreColoursForTests();
-        rt::Random::shared().clearScript();
-    }
-    void TearDown() override {
-        Ore::resetExcludeOreColoursForTests();
-        rt::Random::shared().clearScript();
-    }
+    GlobalsGuard globals;  // first: every global fresh, and fresh again after the test
     static void script(const std::vector<int>& colours) {
         std::vector<double> values;
         for (int colour : colours)

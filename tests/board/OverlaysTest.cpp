@@ -10,7 +10,7 @@
 #include "board/TileTreasureBox.h"
 #include "board/Ward.h"
 #include "shell/AnimationWithSound.h"
-#include "support/BoardPicture.h"
+#include "support/game/BoardPicture.h"
 
 namespace bm::test {
 namespace {

@@ -15,7 +15,7 @@
 #include "runtime/anim/Juggler.h"
 #include "runtime/app/Random.h"
 #include "runtime/display/EnterFrameEvent.h"
-#include "support/LogCapture.h"
+#include "support/runtime/LogCapture.h"
 
 namespace bm::test {
 namespace {

@@ -22,7 +22,7 @@
 #include "shell/AnimationWithSound.h"
 #include "shell/GameConfig.h"
 #include "shell/GlobalState.h"
-#include "shell/StartupFixture.h"
+#include "support/game/StartupFixture.h"
 
 namespace bm::test {
 namespace {
@@ -38,12 +38,7 @@ class PiecePictures : public ::testing::Test {
         Tile::tileHeight = 115 * GlobalState::resolutionRatio;
         Tile::borderWidth = GameConfig::borderWidth * GlobalState::resolutionRatio;
     }
-    static void TearDownTestSuite() {
-        Tile::tileWidth = 115;
-        Tile::tileHeight = 115;
-        Tile::borderWidth = GameConfig::borderWidth;
-        startup.reset();
-    }
+    static void TearDownTestSuite() { startup.reset(); }
     void SetUp() override { ASSERT_TRUE(loaded); }
 
     static AppDirector& director() { return *startup->director(); }

@@ -2,8 +2,8 @@
 
 #include "board/Table.h"
 #include "board/Tile.h"
-#include "support/BoardPicture.h"
-#include "support/LogCapture.h"
+#include "support/game/BoardPicture.h"
+#include "support/runtime/LogCapture.h"
 
 namespace bm {
 namespace {

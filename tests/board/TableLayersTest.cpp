@@ -5,7 +5,7 @@
 #include "board/Table.h"
 #include "board/Tile.h"
 #include "board/TileObject.h"
-#include "support/BoardPicture.h"
+#include "support/game/BoardPicture.h"
 
 namespace bm {
 namespace {

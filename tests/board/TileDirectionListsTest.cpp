@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "board/Tile.h"
-#include "support/BoardPicture.h"
-#include "support/LogCapture.h"
+#include "support/game/BoardPicture.h"
+#include "support/runtime/LogCapture.h"
 
 namespace bm {
 namespace {

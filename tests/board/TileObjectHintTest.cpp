@@ -7,7 +7,8 @@
 #include "board/TileObject.h"
 #include "runtime/anim/Juggler.h"
 #include "runtime/display/Sprite.h"
-#include "support/LogCapture.h"
+#include "support/game/GlobalsGuard.h"
+#include "support/runtime/LogCapture.h"
 
 namespace bm::test {
 namespace {
@@ -18,6 +19,7 @@ constexpr double kNudgeStep = 1.25;
 
 class Hint : public ::testing::Test {
   protected:
+    GlobalsGuard globals;  // first: every global fresh, and fresh again after the test
     void SetUp() override {
         rt::Juggler::shared().clear();
         layer->addChild(piece);
@@ -38,7 +40,6 @@ TEST_F(Hint, NudgeGoesATenthOfACellOutAndBackForEver) {
         double dy;
     };
     // Cells of different width and height tell the two axes apart.
-    const double savedHeight = Tile::tileHeight;
     Tile::tileHeight = 100;
     const double step = 0.1 * Tile::tileWidth;
     const double rise = 0.1 * Tile::tileHeight;
@@ -64,7 +65,6 @@ TEST_F(Hint, NudgeGoesATenthOfACellOutAndBackForEver) {
         }
         piece->stopHinting();
     }
-    Tile::tileHeight = savedHeight;
 }
 
 TEST_F(Hint, RockingTurnsFifteenDegreesEachWayInTwoAndAHalfSeconds) {

@@ -8,6 +8,7 @@
 #include "board/FallingBoard.h"
 #include "board/TileObject.h"
 #include "shell/GlobalState.h"
+#include "support/game/GlobalsGuard.h"
 
 namespace bm::test {
 namespace {
@@ -166,6 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Falling, MotionCases, ::testing::ValuesIn(kMotionCases)
 
 class Motion : public ::testing::Test {
   protected:
+    GlobalsGuard globals;  // first: every global fresh, and fresh again after the test
     FallingBoard board{6, 3};
 };
 
@@ -222,7 +224,6 @@ TEST_F(Motion, StartBounceMovesEightPixelsPerFrameForTwoFramesThenTravels) {
 }
 
 TEST_F(Motion, BounceAccelerationAndReboundScaleWithTheResolution) {
-    const double saved = GlobalState::resolutionRatio;
     GlobalState::resolutionRatio = 0.5;
     auto piece = board.put(2, 0);
     const double y0 = piece->y();
@@ -237,7 +238,6 @@ TEST_F(Motion, BounceAccelerationAndReboundScaleWithTheResolution) {
     const double landed = piece->y();
     board.step(piece);
     EXPECT_DOUBLE_EQ(piece->y(), landed - kReboundStep / 2);
-    GlobalState::resolutionRatio = saved;
 }
 
 TEST_F(Motion, ADisposedPieceIsNeverAdvancedAgain) {

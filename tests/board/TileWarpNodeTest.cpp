@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board/Tile.h"
-#include "support/BoardPicture.h"
+#include "support/game/BoardPicture.h"
 
 namespace bm {
 namespace {

@@ -10,7 +10,7 @@
 #include "player/Player.h"
 #include "runtime/anim/Juggler.h"
 #include "runtime/display/Quad.h"
-#include "shell/DirectorTestSupport.h"
+#include "support/game/DirectorTestSupport.h"
 
 namespace bm {
 namespace {

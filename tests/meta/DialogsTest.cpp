@@ -20,10 +20,10 @@
 #include "meta/WonGameDialog.h"
 #include "runtime/anim/Juggler.h"
 #include "runtime/audio/AudioEngine.h"
-#include "shell/DialogStartup.h"
 #include "shell/LargeDialogBg.h"
 #include "shell/MediumDialogBg.h"
 #include "shell/SmallDialogBg.h"
+#include "support/game/DialogStartup.h"
 
 namespace bm {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "meta/LobbyScene.h"
-#include "shell/DirectorTestSupport.h"
+#include "support/game/DirectorTestSupport.h"
 
 namespace bm {
 namespace {

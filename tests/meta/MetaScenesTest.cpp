@@ -5,9 +5,9 @@
 #include "meta/LuckyWheelDialog.h"
 #include "meta/StartMenuScene.h"
 #include "player/Player.h"
-#include "shell/DirectorTestSupport.h"
 #include "shell/SoundManager.h"
-#include "support/LogCapture.h"
+#include "support/game/DirectorTestSupport.h"
+#include "support/runtime/LogCapture.h"
 
 namespace bm {
 namespace {

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "meta/StartMenuScene.h"
-#include "shell/DirectorTestSupport.h"
+#include "support/game/DirectorTestSupport.h"
 
 namespace bm {
 namespace {

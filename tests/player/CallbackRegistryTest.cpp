@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/LogCapture.h"
+#include "support/runtime/LogCapture.h"
 
 namespace bm::test {
 namespace {

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "support/ScopedEnvironment.h"
-#include "support/TempDir.h"
+#include "support/runtime/ScopedEnvironment.h"
+#include "support/runtime/TempDir.h"
 
 namespace bm::test {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "LoginTest.h"
-#include "support/LogCapture.h"
+#include "support/runtime/LogCapture.h"
 
 namespace bm::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "PlayerTest.h"
-#include "support/PeerReply.h"
+#include "support/runtime/PeerReply.h"
 
 namespace bm::test {
 namespace {

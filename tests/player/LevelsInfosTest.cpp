@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "support/LogCapture.h"
+#include "support/runtime/LogCapture.h"
 
 namespace bm::test {
 namespace {

@@ -20,10 +20,10 @@
 #include "runtime/services/DesktopFacebook.h"
 #include "shell/GameConfig.h"
 #include "shell/Helper.h"
-#include "support/HeadlessApp.h"
-#include "support/LoopbackPeer.h"
-#include "support/PumpUntil.h"
-#include "support/TestCertificate.h"
+#include "support/runtime/HeadlessApp.h"
+#include "support/runtime/LoopbackPeer.h"
+#include "support/runtime/PumpUntil.h"
+#include "support/runtime/TestCertificate.h"
 
 namespace bm::test {
 

@@ -15,10 +15,11 @@
 #include "runtime/services/DesktopFacebook.h"
 #include "shell/GameConfig.h"
 #include "shell/SoundManager.h"
-#include "support/HeadlessApp.h"
-#include "support/LogCapture.h"
-#include "support/LoopbackPeer.h"
-#include "support/PumpUntil.h"
+#include "support/game/GlobalsGuard.h"
+#include "support/runtime/HeadlessApp.h"
+#include "support/runtime/LogCapture.h"
+#include "support/runtime/LoopbackPeer.h"
+#include "support/runtime/PumpUntil.h"
 
 namespace bm::test {
 namespace {
@@ -68,17 +69,15 @@ class ScriptedAdverts : public rt::AdvertService {
 
 class MobilePlatformWrapperTest : public DatabaseTest {
   protected:
+    GlobalsGuard globals;  // first: every global fresh, and fresh again after the test
     void SetUp() override {
         DatabaseTest::SetUp();
-        GameConfig::initValues();
         app.emplace();
     }
     void TearDown() override {
-        SoundManager::resetSharedInstanceForTests();
         wrapper.reset();
-        PlatformWrapper::platform.reset();
+        GlobalsGuard::resetAll();  // the platform layer goes while the application it watches exists
         app.reset();
-        rt::CompletionQueue::shared().clear();
     }
 
     // The wrapper on the headless application, with the test's services; the probe goes to `probeUrl`.
@@ -262,7 +261,8 @@ TEST_F(MobilePlatformWrapperTest, OnceTheSoundManagerExistsTheBackgroundSilences
     rt::AudioEngine::shared().open(rt::AudioOutput::Silent);
     start();
     PlatformWrapper::platform = std::move(wrapper);
-    SoundManager& sound = SoundManager::initSharedInstance([](std::string_view) { return nullptr; });
+    SoundManager& sound = SoundManager::initSharedInstance([](std::string_view) { return nullptr; },
+                                                           PlatformWrapper::cookieStore());
     sound.muteSFX();  // the player's own mute outlasts the return
 
     app->focus(false);

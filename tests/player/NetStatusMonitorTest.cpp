@@ -7,10 +7,10 @@
 
 #include "ScriptedNetworkChanges.h"
 #include "player/NetStatusEvent.h"
-#include "support/LogCapture.h"
-#include "support/LoopbackPeer.h"
-#include "support/PeerClientOptions.h"
-#include "support/PumpUntil.h"
+#include "support/runtime/LogCapture.h"
+#include "support/runtime/LoopbackPeer.h"
+#include "support/runtime/PeerClientOptions.h"
+#include "support/runtime/PumpUntil.h"
 
 namespace bm::test {
 namespace {

@@ -4,13 +4,14 @@
 
 #include "DatabaseTest.h"
 #include "FakePlatform.h"
+#include "support/game/GlobalsGuard.h"
 
 namespace bm::test {
 namespace {
 
 class PlatformWrapperTest : public DatabaseTest {
   protected:
-    void TearDown() override { PlatformWrapper::platform.reset(); }
+    GlobalsGuard globals;  // first: every global fresh, and fresh again after the test
 };
 
 // The start-up order the game follows: the slot is filled, then the profile reads through it; a purchase

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "PlayerTest.h"
-#include "support/HeadlessApp.h"
+#include "support/runtime/HeadlessApp.h"
 
 namespace bm::test {
 namespace {

@@ -16,15 +16,17 @@
 #include "runtime/app/ManualClock.h"
 #include "runtime/app/TimerQueue.h"
 #include "shell/Helper.h"
-#include "support/LoopbackPeer.h"
-#include "support/PeerClientOptions.h"
-#include "support/PumpUntil.h"
+#include "support/game/GlobalsGuard.h"
+#include "support/runtime/LoopbackPeer.h"
+#include "support/runtime/PeerClientOptions.h"
+#include "support/runtime/PumpUntil.h"
 
 namespace bm::test {
 
 // The profile over a real database on a manual clock, with the web service aimed at a loopback peer.
 class PlayerTest : public DatabaseTest {
   protected:
+    GlobalsGuard globals;  // first: every global fresh, and fresh again after the test
     void SetUp() override {
         DatabaseTest::SetUp();
         rt::Clock::install(clock);
@@ -33,11 +35,7 @@ class PlayerTest : public DatabaseTest {
     }
 
     void TearDown() override {
-        Player::resetSharedInstanceForTests();
-        PlatformWrapper::platform.reset();
-        Helper::resetForTests();
-        rt::TimerQueue::shared().clear();
-        WebServiceClient::resetBaseUrlForTests();
+        GlobalsGuard::resetAll();  // while the manual clock still stands
         rt::Clock::install(nullptr);
     }
 

@@ -13,8 +13,8 @@
 #include <sstream>
 
 #include "player/SQLiteHelper.h"
-#include "support/LogCapture.h"
-#include "support/TempDir.h"
+#include "support/runtime/LogCapture.h"
+#include "support/runtime/TempDir.h"
 
 namespace bm::test {
 namespace {

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "DatabaseTest.h"
-#include "support/LogCapture.h"
+#include "support/runtime/LogCapture.h"
 
 namespace bm::test {
 namespace {

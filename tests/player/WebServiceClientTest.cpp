@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "support/LogCapture.h"
 #include "PlayerTest.h"
-#include "support/PeerReply.h"
+#include "support/runtime/LogCapture.h"
+#include "support/runtime/PeerReply.h"
 
 namespace bm::test {
 namespace {

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "DialogModelSupport.h"
 #include "meta/EnergyDialog.h"
 #include "meta/GoldShopDialog.h"
+#include "support/game/DialogModelSupport.h"
 
 namespace bm {
 namespace {

@@ -1,4 +1,5 @@
 #include "shell/GameConfig.h"
+#include "support/game/GlobalsGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace {
 
 class GameConfigTest : public ::testing::Test {
   protected:
-    void SetUp() override { GameConfig::initValues(); }
+    test::GlobalsGuard globals;  // first: every global fresh, and fresh again after the test
 };
 
 // Expands "name-" + first..last, as the resource list writes its numbered runs.

@@ -2,9 +2,10 @@
 
 #include "runtime/app/ManualClock.h"
 #include "runtime/app/TimerQueue.h"
-#include "support/LoopbackPeer.h"
-#include "support/PeerClientOptions.h"
-#include "support/PumpUntil.h"
+#include "support/game/GlobalsGuard.h"
+#include "support/runtime/LoopbackPeer.h"
+#include "support/runtime/PeerClientOptions.h"
+#include "support/runtime/PumpUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -43,13 +44,10 @@ TEST(HelperFormatting, RealsHaveTwoDecimalsAndAGroupedWholePart) {
 
 class HelperTimers : public ::testing::Test {
   protected:
-    void SetUp() override {
-        rt::Clock::install(_clock);
-        Helper::resetForTests();
-    }
+    test::GlobalsGuard globals;  // first: every global fresh, and fresh again after the test
+    void SetUp() override { rt::Clock::install(_clock); }
     void TearDown() override {
-        Helper::resetForTests();
-        rt::TimerQueue::shared().clear();
+        test::GlobalsGuard::resetAll();  // while the manual clock still stands
         rt::Clock::install(nullptr);
     }
     void advance(double ms) {
@@ -94,8 +92,8 @@ TEST_F(HelperTimers, StopCancelsAndFiredOrStoppedTimersLeaveTheList) {
 
 class HelperWeb : public ::testing::Test {
   protected:
+    test::GlobalsGuard globals;  // first: every global fresh, and fresh again after the test
     void SetUp() override { Helper::resetForTests(test::peerClientOptions(300ms)); }
-    void TearDown() override { Helper::resetForTests(); }
 
     test::LoopbackPeer _peer;
 };

@@ -4,8 +4,9 @@
 
 #include <string>
 
-#include "StartupFixture.h"
 #include "runtime/display/Stage.h"
+#include "support/game/GlobalsGuard.h"
+#include "support/game/StartupFixture.h"
 
 namespace bm {
 namespace {
@@ -53,13 +54,13 @@ TEST(LoadingSceneProgress, WholePercentRoundedDownWithOptionalCount) {
 
 class LoadingSceneLayout : public ::testing::Test {
   protected:
+    test::GlobalsGuard globals;  // first: every global fresh, and fresh again after the test
     void SetUp() override {
         GlobalState::screenWidth = 1920;
         GlobalState::screenHeight = 1080;
         GlobalState::isVertical = false;
         GlobalState::resolutionRatio = 1;
     }
-    void TearDown() override { GlobalState::isVertical = false; }
 };
 
 TEST_F(LoadingSceneLayout, WithoutPicturesTheTextLineAloneIsLaidOut) {

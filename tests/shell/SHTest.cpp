@@ -8,8 +8,9 @@
 #include "runtime/anim/Juggler.h"
 #include "runtime/display/Sprite.h"
 #include "shell/SoundManager.h"
-#include "support/LogCapture.h"
-#include "support/SoftwareCanvas.h"
+#include "support/game/GlobalsGuard.h"
+#include "support/runtime/LogCapture.h"
+#include "support/runtime/SoftwareCanvas.h"
 
 namespace bm::test {
 namespace {
@@ -20,8 +21,8 @@ constexpr double frame = 1.0 / 30;
 // that begin with the same letters but are not "bomb-" plus digits.
 class SHTest : public ::testing::Test {
   protected:
+    GlobalsGuard globals;  // first: every global fresh, and fresh again after the test
     void SetUp() override {
-        rt::Juggler::shared().clear();
         atlas = std::make_shared<rt::TextureAtlas>(canvas.makeSolidTexture(100, 100, {255, 255, 255, 255}));
         for (int k : {2, 0, 1})
             atlas->addRegion("bomb-000" + std::to_string(k), {0, 0, 10.0 + k, 20});
@@ -32,10 +33,6 @@ class SHTest : public ::testing::Test {
             played.push_back({std::string(name), elapsed});
             return nullptr;
         });
-    }
-    void TearDown() override {
-        rt::Juggler::shared().clear();
-        SoundManager::resetSharedInstanceForTests();
     }
     void steps(int count) {
         for (int i = 0; i < count; ++i) {

@@ -9,9 +9,10 @@
 #include "runtime/audio/MusicTrack.h"
 #include "runtime/audio/SoundEffect.h"
 #include "runtime/core/CompletionQueue.h"
-#include "support/LogCapture.h"
-#include "support/TempDir.h"
-#include "support/ToneMp3.h"
+#include "support/game/GlobalsGuard.h"
+#include "support/runtime/LogCapture.h"
+#include "support/runtime/TempDir.h"
+#include "support/runtime/ToneMp3.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,7 @@ rt::AudioEngine& engine() {
 // in a real database behind the platform layer, and the engine's silent output.
 class SoundManagerTest : public DatabaseTest {
   protected:
+    GlobalsGuard globals;  // first: every global fresh, and fresh again after the test
     void SetUp() override {
         DatabaseTest::SetUp();
         auto sounds = _appDir.path() / "g3" / "sounds";
@@ -62,10 +64,8 @@ class SoundManagerTest : public DatabaseTest {
         installPlatform();
     }
     void TearDown() override {
-        SoundManager::resetSharedInstanceForTests();
+        GlobalsGuard::resetAll();  // the sound manager stops its music while the engine is open
         engine().close();
-        rt::CompletionQueue::shared().clear();
-        PlatformWrapper::platform.reset();
         rt::setApplicationDirectoryForTests({});
     }
 
@@ -232,7 +232,7 @@ TEST_F(SoundManagerTest, MusicEffectsAndSettingsFollowTheMuteStatesAndTheBackgro
         if (c.before.sfx) PlatformWrapper::platform->setCookie("sfxState", c.before.sfx, 365);
         if (c.before.bgm) PlatformWrapper::platform->setCookie("bgmState", c.before.bgm, 365);
         {
-            SoundManager sound(effects());
+            SoundManager sound(effects(), PlatformWrapper::cookieStore());
             EXPECT_EQ(engine().currentChannel(), nullptr) << "nothing plays before a track is asked for";
             for (Op op : c.ops)
                 apply(sound, op);
@@ -251,7 +251,7 @@ TEST_F(SoundManagerTest, MusicEffectsAndSettingsFollowTheMuteStatesAndTheBackgro
 }
 
 TEST_F(SoundManagerTest, TheEndOfATrackSwitchedAwayFromNeverRestartsIt) {
-    SoundManager sound(effects());
+    SoundManager sound(effects(), PlatformWrapper::cookieStore());
     sound.playIngameBGM();
     engine().finishCurrentTrack();  // its end is on its way to the main thread
     sound.playMenuBGM();
@@ -273,7 +273,7 @@ TEST_F(SoundManagerTest, TheEndOfATrackSwitchedAwayFromNeverRestartsIt) {
 }
 
 TEST_F(SoundManagerTest, EffectsAreLookedUpByTheirResourceNameAndAMissingOneIsReportedOnce) {
-    SoundManager sound(effects());
+    SoundManager sound(effects(), PlatformWrapper::cookieStore());
     LogCapture log;
     sound.playSFX("select");
     sound.playSFX("no-such");
@@ -289,7 +289,7 @@ TEST_F(SoundManagerTest, EffectsAreLookedUpByTheirResourceNameAndAMissingOneIsRe
 TEST_F(SoundManagerTest, WithoutThePlatformLayerNothingIsMutedAndTheGameGoesOn) {
     PlatformWrapper::platform.reset();
     LogCapture log;
-    SoundManager sound(effects());
+    SoundManager sound(effects(), PlatformWrapper::cookieStore());
     EXPECT_FALSE(sound.isMuteSFX());
     EXPECT_FALSE(sound.isMuteBGM());
     sound.muteBGM();
@@ -302,7 +302,7 @@ TEST_F(SoundManagerTest, WithoutThePlatformLayerNothingIsMutedAndTheGameGoesOn) 
 TEST_F(SoundManagerTest, MissingMusicFilesPlayNothingAndTheSwitchesStillHold) {
     rt::setApplicationDirectoryForTests(storage());  // no g3/ there
     LogCapture log;
-    SoundManager sound(effects());
+    SoundManager sound(effects(), PlatformWrapper::cookieStore());
     sound.playMenuBGM();
     EXPECT_EQ(sound.bgmState(), SoundManager::BgmState::Menu);
     EXPECT_EQ(engine().currentChannel(), nullptr);
@@ -313,7 +313,7 @@ TEST_F(SoundManagerTest, MissingMusicFilesPlayNothingAndTheSwitchesStillHold) {
 
 TEST_F(SoundManagerTest, TheSingletonIsMadeOnceAndTheDroppedOneStopsItsMusic) {
     EXPECT_EQ(SoundManager::singleton(), nullptr);
-    SoundManager& first = SoundManager::initSharedInstance(effects());
+    SoundManager& first = SoundManager::initSharedInstance(effects(), PlatformWrapper::cookieStore());
     EXPECT_EQ(SoundManager::singleton(), &first);
     {
         LogCapture log;

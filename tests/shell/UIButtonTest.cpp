@@ -11,7 +11,8 @@
 #include "shell/GameConfig.h"
 #include "shell/GlobalState.h"
 #include "shell/UIToggleButton.h"
-#include "support/SoftwareCanvas.h"
+#include "support/game/GlobalsGuard.h"
+#include "support/runtime/SoftwareCanvas.h"
 
 namespace bm::test {
 namespace {
@@ -30,9 +31,8 @@ class RecordingToggle : public UIToggleButton {
 // A 200 x 100 button at (50, 50) in a panel on the stage, with the game's drag tolerance of 0.
 class UIButtonTest : public ::testing::Test {
   protected:
+    GlobalsGuard globals;  // first: every global fresh, and fresh again after the test
     void SetUp() override {
-        GameConfig::initValues();
-        rt::FontRegistry::shared().resetForTests();
         rt::FontRegistry::shared().registerBitmapFont(rt::test::tinyFont(nullptr, "NunitoBlack"));
         savedDistance = rt::Button::maxDragDistance();
         rt::Button::setMaxDragDistance(0);
@@ -41,10 +41,7 @@ class UIButtonTest : public ::testing::Test {
         panel->addEventListener(rt::Event::TRIGGERED,
                                 [this](rt::Event& e) { triggered.push_back(e.target()); });
     }
-    void TearDown() override {
-        rt::Button::setMaxDragDistance(savedDistance);
-        rt::FontRegistry::shared().resetForTests();
-    }
+    void TearDown() override { rt::Button::setMaxDragDistance(savedDistance); }
     template <class B>
     std::shared_ptr<B> place(std::shared_ptr<B> button) {
         button->setX(50);

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "DialogStartup.h"
 #include "runtime/display/Quad.h"
 #include "shell/GameConfig.h"
 #include "shell/LargeDialogBg.h"
 #include "shell/MediumDialogBg.h"
 #include "shell/SmallDialogBg.h"
-#include "support/LogCapture.h"
-#include "support/TempDir.h"
+#include "support/game/DialogStartup.h"
+#include "support/runtime/LogCapture.h"
+#include "support/runtime/TempDir.h"
 
 namespace bm {
 namespace {

@@ -6,7 +6,8 @@
 #include "runtime/display/TinyFont.h"
 #include "shell/GameConfig.h"
 #include "shell/GlobalState.h"
-#include "support/LogCapture.h"
+#include "support/game/GlobalsGuard.h"
+#include "support/runtime/LogCapture.h"
 
 namespace bm::test {
 namespace {
@@ -18,15 +19,10 @@ using rt::VAlign;
 // right and two below the pen, advancing a whole em, a space half an em, lines 1.2 em apart.
 class UITextTest : public ::testing::Test {
   protected:
+    GlobalsGuard globals;  // first: every global fresh, and fresh again after the test
     void SetUp() override {
-        GameConfig::initValues();
-        rt::FontRegistry::shared().resetForTests();
         for (const char* face : {"NunitoBlack", "NunitoMedium"})
             rt::FontRegistry::shared().registerBitmapFont(rt::test::tinyFont(nullptr, face));
-    }
-    void TearDown() override {
-        rt::FontRegistry::shared().resetForTests();
-        GlobalState::resolutionRatio = 1;
     }
 
     // The drawn text's rectangle in the label's own units.

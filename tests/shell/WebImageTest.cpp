@@ -12,11 +12,12 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/SurfacePtr.h"
 #include "shell/GlobalStrings.h"
-#include "support/HeadlessApp.h"
-#include "support/LogCapture.h"
-#include "support/LoopbackPeer.h"
-#include "support/PeerClientOptions.h"
-#include "support/TestCertificate.h"
+#include "support/game/GlobalsGuard.h"
+#include "support/runtime/HeadlessApp.h"
+#include "support/runtime/LogCapture.h"
+#include "support/runtime/LoopbackPeer.h"
+#include "support/runtime/PeerClientOptions.h"
+#include "support/runtime/TestCertificate.h"
 
 namespace bm::test {
 namespace {
@@ -40,6 +41,7 @@ std::string pngOf(int width, int height, SDL_Color color) {
 // stage, with the placeholder "player-icon-default" of "huds" (20 x 20) and a cache number of 123456.
 class WebImageTest : public ::testing::Test {
   protected:
+    GlobalsGuard globals;  // first: every global fresh, and fresh again after the test
     void SetUp() override {
         rt::Random::shared().script({0.1234567});
         rt::AssetManagerOptions options;
@@ -49,10 +51,6 @@ class WebImageTest : public ::testing::Test {
         WebImage::setPlaceholderLookup([this](const std::string& atlas, const std::string& name) {
             return atlas == "huds" && name == "player-icon-default" ? placeholder : nullptr;
         });
-    }
-    void TearDown() override {
-        WebImage::resetForTests();
-        rt::CompletionQueue::shared().clear();
     }
 
     std::shared_ptr<rt::Texture> solid(int width, int height) {

@@ -2,7 +2,7 @@
 
 #include "runtime/anim/Property.h"
 #include "runtime/core/Disposable.h"
-#include "support/LogCapture.h"
+#include "support/runtime/LogCapture.h"
 
 #include <algorithm>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "runtime/anim/Juggler.h"
 #include "runtime/display/Image.h"
 #include "runtime/display/Quad.h"
-#include "support/SoftwareCanvas.h"
+#include "support/runtime/SoftwareCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextureAtlas.h"
-#include "support/HeadlessApp.h"
-#include "support/LogCapture.h"
-#include "support/SoftwareCanvas.h"
+#include "support/runtime/HeadlessApp.h"
+#include "support/runtime/LogCapture.h"
+#include "support/runtime/SoftwareCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "runtime/app/AppDirectories.h"
-#include "support/LogCapture.h"
+#include "support/runtime/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "support/HeadlessApp.h"
+#include "support/runtime/HeadlessApp.h"
 
 #include "runtime/app/Application.h"
 #include "runtime/app/Clock.h"

@@ -1,4 +1,4 @@
-#include "support/HeadlessApp.h"
+#include "support/runtime/HeadlessApp.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -4,7 +4,7 @@
 #include "runtime/display/Quad.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TouchEvent.h"
-#include "support/HeadlessApp.h"
+#include "support/runtime/HeadlessApp.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "runtime/audio/AudioEngine.h"
 #include "runtime/audio/SoundEffect.h"
 #include "runtime/display/FontRegistry.h"
-#include "support/LogCapture.h"
-#include "support/PumpUntil.h"
+#include "support/runtime/LogCapture.h"
+#include "support/runtime/PumpUntil.h"
 
 namespace {
 

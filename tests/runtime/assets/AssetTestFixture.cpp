@@ -8,7 +8,7 @@
 #include "runtime/display/FontRegistry.h"
 #include "runtime/display/Image.h"
 #include "runtime/display/Stage.h"
-#include "support/PumpUntil.h"
+#include "support/runtime/PumpUntil.h"
 
 namespace bm::test {
 

@@ -8,8 +8,8 @@
 
 #include "AssetTree.h"
 #include "runtime/assets/AssetManager.h"
-#include "support/SoftwareCanvas.h"
-#include "support/TempDir.h"
+#include "support/runtime/SoftwareCanvas.h"
+#include "support/runtime/TempDir.h"
 
 namespace bm::test {
 

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "runtime/display/SurfacePtr.h"
-#include "support/ToneMp3.h"
+#include "support/runtime/ToneMp3.h"
 
 namespace bm::test {
 

@@ -8,8 +8,8 @@
 #include "AssetTestFixture.h"
 #include "runtime/audio/SoundEffect.h"
 #include "runtime/display/FontRegistry.h"
-#include "support/LogCapture.h"
-#include "support/PumpUntil.h"
+#include "support/runtime/LogCapture.h"
+#include "support/runtime/PumpUntil.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "AssetTestFixture.h"
-#include "support/LogCapture.h"
-#include "support/LoopbackPeer.h"
-#include "support/PeerClientOptions.h"
+#include "support/runtime/LogCapture.h"
+#include "support/runtime/LoopbackPeer.h"
+#include "support/runtime/PeerClientOptions.h"
 
 namespace {
 

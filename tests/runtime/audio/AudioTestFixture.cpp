@@ -1,7 +1,7 @@
 #include "AudioTestFixture.h"
 
 #include "runtime/core/CompletionQueue.h"
-#include "support/ToneMp3.h"
+#include "support/runtime/ToneMp3.h"
 
 #include <unistd.h>
 

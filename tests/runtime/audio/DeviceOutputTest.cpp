@@ -6,10 +6,10 @@
 #include "runtime/audio/MusicTrack.h"
 #include "runtime/audio/SoundEffect.h"
 #include "runtime/core/CompletionQueue.h"
-#include "support/HeadlessApp.h"
-#include "support/LogCapture.h"
-#include "support/PumpUntil.h"
-#include "support/ToneMp3.h"
+#include "support/runtime/HeadlessApp.h"
+#include "support/runtime/LogCapture.h"
+#include "support/runtime/PumpUntil.h"
+#include "support/runtime/ToneMp3.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>

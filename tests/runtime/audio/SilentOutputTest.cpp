@@ -4,7 +4,7 @@
 #include "runtime/audio/MusicTrack.h"
 #include "runtime/audio/SoundEffect.h"
 #include "runtime/core/CompletionQueue.h"
-#include "support/ToneMp3.h"
+#include "support/runtime/ToneMp3.h"
 
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>

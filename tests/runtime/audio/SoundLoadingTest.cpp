@@ -2,8 +2,8 @@
 
 #include "runtime/audio/MusicTrack.h"
 #include "runtime/audio/SoundEffect.h"
-#include "support/LogCapture.h"
-#include "support/ToneMp3.h"
+#include "support/runtime/LogCapture.h"
+#include "support/runtime/ToneMp3.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>

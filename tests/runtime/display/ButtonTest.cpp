@@ -6,7 +6,7 @@
 #include "runtime/display/Button.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
-#include "support/SoftwareCanvas.h"
+#include "support/runtime/SoftwareCanvas.h"
 
 namespace rt {
 namespace {

@@ -12,7 +12,7 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextureAtlas.h"
-#include "support/SoftwareCanvas.h"
+#include "support/runtime/SoftwareCanvas.h"
 
 namespace rt {
 namespace {

@@ -10,9 +10,9 @@
 #include "runtime/display/FontRegistry.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
-#include "support/LogCapture.h"
-#include "support/SoftwareCanvas.h"
-#include "support/TempDir.h"
+#include "support/runtime/LogCapture.h"
+#include "support/runtime/SoftwareCanvas.h"
+#include "support/runtime/TempDir.h"
 
 namespace rt {
 namespace {

@@ -7,8 +7,8 @@
 #include "OutlineFontFiles.h"
 #include "runtime/display/FontRegistry.h"
 #include "runtime/display/TextInput.h"
-#include "support/HeadlessApp.h"
-#include "support/TempDir.h"
+#include "support/runtime/HeadlessApp.h"
+#include "support/runtime/TempDir.h"
 
 namespace rt {
 namespace {

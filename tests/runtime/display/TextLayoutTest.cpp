@@ -6,7 +6,7 @@
 #include "TinyFont.h"
 #include "runtime/display/TextLayout.h"
 #include "runtime/display/Utf8.h"
-#include "support/LogCapture.h"
+#include "support/runtime/LogCapture.h"
 
 namespace rt {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "runtime/display/Image.h"
 #include "runtime/display/TextureAtlas.h"
-#include "support/SoftwareCanvas.h"
+#include "support/runtime/SoftwareCanvas.h"
 
 namespace rt {
 namespace {

@@ -1,6 +1,6 @@
 #include "runtime/net/FormFields.h"
 #include "runtime/net/UrlEncoding.h"
-#include "support/LogCapture.h"
+#include "support/runtime/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "runtime/net/HttpClient.h"
 #include "runtime/net/UrlEncoding.h"
-#include "support/HttpOutcomeRecorder.h"
-#include "support/LogCapture.h"
-#include "support/LoopbackPeer.h"
-#include "support/PeerClientOptions.h"
-#include "support/PumpUntil.h"
+#include "support/runtime/HttpOutcomeRecorder.h"
+#include "support/runtime/LogCapture.h"
+#include "support/runtime/LoopbackPeer.h"
+#include "support/runtime/PeerClientOptions.h"
+#include "support/runtime/PumpUntil.h"
 
 #include <gtest/gtest.h>
 

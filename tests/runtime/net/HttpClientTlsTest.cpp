@@ -1,9 +1,9 @@
 #include "runtime/net/HttpClient.h"
-#include "support/HttpOutcomeRecorder.h"
-#include "support/LoopbackPeer.h"
-#include "support/PeerClientOptions.h"
-#include "support/PumpUntil.h"
-#include "support/TestCertificate.h"
+#include "support/runtime/HttpOutcomeRecorder.h"
+#include "support/runtime/LoopbackPeer.h"
+#include "support/runtime/PeerClientOptions.h"
+#include "support/runtime/PumpUntil.h"
+#include "support/runtime/TestCertificate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Recorder.h"
 #include "runtime/services/DesktopAdverts.h"
-#include "support/PumpUntil.h"
+#include "support/runtime/PumpUntil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Recorder.h"
 #include "runtime/services/DesktopFacebook.h"
-#include "support/PumpUntil.h"
+#include "support/runtime/PumpUntil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "Recorder.h"
 #include "runtime/services/DesktopFacebook.h"
-#include "support/LogCapture.h"
-#include "support/LoopbackPeer.h"
-#include "support/PeerClientOptions.h"
-#include "support/PumpUntil.h"
-#include "support/TestCertificate.h"
+#include "support/runtime/LogCapture.h"
+#include "support/runtime/LoopbackPeer.h"
+#include "support/runtime/PeerClientOptions.h"
+#include "support/runtime/PumpUntil.h"
+#include "support/runtime/TestCertificate.h"
 
 #include <gtest/gtest.h>
 

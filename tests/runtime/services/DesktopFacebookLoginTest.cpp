@@ -1,7 +1,7 @@
 #include "Recorder.h"
 #include "runtime/services/DesktopFacebook.h"
-#include "support/LogCapture.h"
-#include "support/PumpUntil.h"
+#include "support/runtime/LogCapture.h"
+#include "support/runtime/PumpUntil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "Recorder.h"
 #include "runtime/services/UrlAvailabilityMonitor.h"
-#include "support/LoopbackPeer.h"
-#include "support/PeerClientOptions.h"
-#include "support/PumpUntil.h"
+#include "support/runtime/LoopbackPeer.h"
+#include "support/runtime/PeerClientOptions.h"
+#include "support/runtime/PumpUntil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace bm {
+
+// What a level asks of the HUD, which lives above it (meta/); the director hands the HUD out as this.
+class LevelHud {
+  public:
+    virtual void setInGamePlay(bool value) = 0;
+    virtual void playHideEverything() = 0;
+
+  protected:
+    ~LevelHud() = default;
+};
+
+}  // namespace bm

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "player/PlatformWrapper.h"
+#include "support/game/ScriptedPlatform.h"
+#include "support/game/StartupFixture.h"
+#include "support/runtime/TempDir.h"
+
+namespace bm::test {
+
+inline void writeFile(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// Steps frames (letting worker results in) until done() holds or 20 s of real time pass.
+inline bool stepUntil(rt::test::HeadlessApp& app, const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        app.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// A tree of the test's own with level 1's file: it loads within a few frames.
+inline void writeSmallTree(const std::filesystem::path& dir) {
+    writeFile(dir / "g3/json/level-versions.json", "{\"versions\": [\"0\", \"0012\"]}");
+    writeFile(dir / "g3/levels/level-1-v0012.lvl", "{\"type\": 8}");
+}
+
+// The generated art and sound (linked, not copied) with a level table and a small file for every level, so
+// levels start and stay until something ends them.
+inline void writePlayableTree(const std::filesystem::path& dir) {
+    namespace fs = std::filesystem;
+    const fs::path generated = generatedTreeParent() / "g3";
+    fs::create_directories(dir / "g3/json");
+    for (const char* folder : {"textures", "fonts", "sounds"})
+        fs::create_directory_symlink(generated / folder, dir / "g3" / folder);
+    for (const auto& table : fs::directory_iterator(generated / "json"))
+        fs::create_symlink(table.path(), dir / "g3/json" / table.path().filename());
+    std::string versions = "{\"versions\": [\"0\"";
+    for (int level = 1; level <= GameConfig::maxLevel; ++level) {
+        versions += ", \"0001\"";
+        writeFile(dir / ("g3/levels/level-" + std::to_string(level) + "-v0001.lvl"), "{\"type\": 8}");
+    }
+    writeFile(dir / "g3/json/level-versions.json", versions + "]}");
+}
+
+// The game started on a scripted platform layer (or the bare mobile one) up to the start menu.
+class LoadedGame {
+  public:
+    struct Setup {
+        int width = 1280;
+        int height = 720;
+        bool generatedTree = false;
+        // The generated tree with a file for every level (see writePlayableTree).
+        bool playableLevels = false;
+        bool mobilePlatform = false;
+        // Runs on the scripted platform before the player reads it.
+        std::function<void(ScriptedPlatform&)> seed{};
+    };
+
+    explicit LoadedGame(Setup setup) {
+        const bool ownTree = !setup.generatedTree || setup.playableLevels;
+        if (setup.playableLevels)
+            writePlayableTree(tree.path());
+        else if (ownTree)
+            writeSmallTree(tree.path());
+        startup = std::make_unique<Startup>(setup.width, setup.height,
+                                            ownTree ? tree.path() : generatedTreeParent());
+        startup->storage = storage.path();
+        if (!setup.mobilePlatform) {
+            startup->platformFactory = [this, seed = setup.seed]() -> std::unique_ptr<PlatformInterface> {
+                auto made = std::make_unique<ScriptedPlatform>(storage.path());
+                platform = made.get();
+                if (seed) seed(*made);
+                return made;
+            };
+        }
+        startup->entry.launch();
+        loaded = startup->runUntilLoaded();
+    }
+
+    AppDirector& director() const { return *startup->director(); }
+    rt::test::HeadlessApp& app() const { return startup->app; }
+
+    TempDir tree;
+    TempDir storage;
+    std::unique_ptr<Startup> startup;
+    ScriptedPlatform* platform = nullptr;  // owned by PlatformWrapper
+    bool loaded = false;
+};
+
+}  // namespace bm::test
