@@ -3,6 +3,7 @@
 #include "runtime/anim/Juggler.h"
 #include "runtime/app/Clock.h"
 #include "runtime/app/TimerQueue.h"
+#include "runtime/audio/AlsaMessages.h"
 #include "runtime/audio/AudioEngine.h"
 #include "runtime/core/CompletionQueue.h"
 #include "runtime/core/Log.h"
@@ -98,6 +99,7 @@ bool Application::open(const ApplicationOptions& options) {
     }
     _sdlStarted = true;
 
+    routeAlsaMessagesToLog();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         _audioAvailable = true;
     } else {
