@@ -2,6 +2,7 @@
 
 #include "runtime/anim/Juggler.h"
 #include "runtime/app/Clock.h"
+#include "runtime/app/LeakCheckSupport.h"
 #include "runtime/app/TimerQueue.h"
 #include "runtime/audio/AlsaMessages.h"
 #include "runtime/audio/AudioEngine.h"
@@ -146,6 +147,7 @@ bool Application::open(const ApplicationOptions& options) {
         log().error("No renderer: {}", SDL_GetError());
         return false;
     }
+    keepGraphicsDriversMappedForLeakCheck();
 
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(_renderer, &info);
