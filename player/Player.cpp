@@ -350,8 +350,9 @@ void Player::removeFacebookRequestFromSenderUidAndRequestType(const std::string&
 std::int64_t Player::getLastTimeEnergyIncreased() const {
     double counter = -1;
     if (clockRunning()) counter = _energyRegenCounter - std::max(0.0, (epochMs() - _counterEpochMs) / 1000.0);
-    return static_cast<std::int64_t>(
-        std::trunc(counter + static_cast<double>(epochSecond()) - energyRegenSeconds));
+    // The exact time, rounded once: the countdown moved with the milliseconds since it was set, so a
+    // rounded second here and a cut there would lose up to a second on every load and save.
+    return std::llround(counter + epochMs() / 1000.0 - energyRegenSeconds);
 }
 
 bool Player::spentEnergy() {

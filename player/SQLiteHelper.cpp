@@ -222,17 +222,45 @@ SQLiteHelper::SQLiteHelper(const fs::path& storageDirectory, EpochClock epochSec
     fs::path absolute = fs::absolute(_databasePath, error);
     _secretKey = (error ? _databasePath : absolute).lexically_normal().string();
 
-    if (!prepareFile()) return;
+    if (!refuseLinks() || !prepareFile()) return;
     if (auto damage = findDamage()) {
-        if (!moveAside(*damage) || !prepareFile()) return;
+        if (!moveAside("is damaged (" + *damage + ")") || !prepareFile()) return;
     }
     createSchema();
+    // A file whose tables lack columns would fail every read and every save for ever.
+    if (auto missing = findMissingColumns()) {
+        if (!moveAside("is damaged (" + *missing + ")") || !prepareFile()) return;
+        createSchema();
+    }
+}
+
+// The storage folder refuses a link, and so does the file in it: a link would have the game chmod and
+// write whatever it points at, or create the database outside the folder.
+bool SQLiteHelper::refuseLinks() {
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(_databasePath, error)))
+        return moveAside("is a symbolic link", "link");
+    for (const char* suffix : kCompanionSuffixes) {
+        const fs::path companion = _databasePath.string() + suffix;
+        if (!fs::is_symlink(fs::symlink_status(companion, error))) continue;
+        const fs::path aside = companion.string() + ".link-" + std::to_string(_epochSeconds());
+        fs::rename(companion, aside, error);
+        if (error) fs::remove(companion, error);
+        if (error) {
+            rt::log().error("local database: {} is a symbolic link and can't be moved aside ({})",
+                            companion.string(), error.message());
+            return false;
+        }
+        rt::log().error("local database: {} is a symbolic link; it was moved to {}", companion.string(),
+                        aside.string());
+    }
+    return true;
 }
 
 // Creates the file 0600 before SQLite does (SQLite would follow the umask), and tightens an existing
 // file that others may read: it can hold the session secret.
 bool SQLiteHelper::prepareFile() {
-    int fd = ::open(_databasePath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    int fd = ::open(_databasePath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         rt::log().error("local database: {} can't be opened: {}", _databasePath.string(),
                         std::strerror(errno));
@@ -264,8 +292,31 @@ std::optional<std::string> SQLiteHelper::findDamage() {
     }
 }
 
-bool SQLiteHelper::moveAside(const std::string& damage) {
-    std::string stem = _databasePath.string() + ".damaged-" + std::to_string(_epochSeconds());
+std::optional<std::string> SQLiteHelper::findMissingColumns() {
+    try {
+        // The columns a new file gets, read back from SQLite itself so the list can't drift from kTables.
+        SQLite::Database expected(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        for (const auto& table : kTables)
+            expected.exec(table.create);
+        for (const auto& column : kUpgradeColumns)
+            expected.exec(column.add);
+        SQLite::Database db = openDatabase(_databasePath);
+        for (const auto& table : kTables) {
+            const auto present = columnsOf(db, table.name);
+            for (const auto& column : columnsOf(expected, table.name)) {
+                if (!present.contains(column))
+                    return std::string("table ") + table.name + " has no column " + column;
+            }
+        }
+    } catch (const std::exception& e) {
+        logFailure("checking the columns", e);
+    }
+    return std::nullopt;
+}
+
+bool SQLiteHelper::moveAside(const std::string& problem, std::string_view tag) {
+    std::string stem =
+        _databasePath.string() + "." + std::string(tag) + "-" + std::to_string(_epochSeconds());
     std::error_code error;
     fs::path aside = stem;
     for (int n = 2; fs::symlink_status(aside, error).type() != fs::file_type::not_found; ++n) {
@@ -274,9 +325,8 @@ bool SQLiteHelper::moveAside(const std::string& damage) {
 
     fs::rename(_databasePath, aside, error);
     if (error) {
-        rt::log().error(
-            "local database: {} is damaged ({}) and can't be moved aside ({}); it is left as it is",
-            _databasePath.string(), damage, error.message());
+        rt::log().error("local database: {} {} and can't be moved aside ({}); it is left as it is",
+                        _databasePath.string(), problem, error.message());
         return false;
     }
     // A journal left beside the new file would be replayed into it.
@@ -286,8 +336,8 @@ bool SQLiteHelper::moveAside(const std::string& damage) {
         fs::rename(companion, aside.string() + suffix, error);
         if (error) fs::remove(companion, error);
     }
-    rt::log().error("local database: {} is damaged ({}); it was moved to {} and a new database was started",
-                    _databasePath.string(), damage, aside.string());
+    rt::log().error("local database: {} {}; it was moved to {} and a new database was started",
+                    _databasePath.string(), problem, aside.string());
     return true;
 }
 

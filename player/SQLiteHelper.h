@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "player/FriendInfo.h"
@@ -69,8 +70,11 @@ class SQLiteHelper {
 
   private:
     bool prepareFile();
+    bool refuseLinks();
     std::optional<std::string> findDamage();
-    bool moveAside(const std::string& damage);
+    std::optional<std::string> findMissingColumns();
+    // `problem` completes "local.db ..." in the log; `tag` names the moved file (local.db.TAG-time).
+    bool moveAside(const std::string& problem, std::string_view tag = "damaged");
     void createSchema();
     void warnSecretInDatabase();
 

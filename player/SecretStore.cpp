@@ -1,11 +1,14 @@
 #include "player/SecretStore.h"
 
 #include <libsecret/secret.h>
+#include <sys/stat.h>
 
 #include <condition_variable>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "runtime/core/Log.h"
@@ -67,9 +70,23 @@ std::string takeError(GError* error) {
     return message;
 }
 
+// Whether this session already has a bus. Asked without one, GLib autolaunches a bus (and the bus a
+// keyring daemon) that outlive the game; so only an address that names a running bus, or the
+// per-user socket, counts.
+bool sessionBusExists() {
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
+        return std::string_view(address).find("autolaunch:") == std::string_view::npos;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || *runtime != '/') return false;
+    struct stat info {};
+    const std::string socket = std::string(runtime) + "/bus";
+    return ::stat(socket.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
 }  // namespace
 
-SecretStore::SecretStore(std::chrono::milliseconds timeout) : _timeout(timeout) {}
+SecretStore::SecretStore(std::chrono::milliseconds timeout)
+    : _timeout(timeout), _available(sessionBusExists()) {}
 
 bool SecretStore::store(const std::string& key, const std::string& secret) {
     if (!_available) return false;

@@ -8,8 +8,9 @@
 namespace bm {
 
 // Keeps secrets in the desktop session's Secret Service (libsecret on the session bus), when the
-// session offers one. Every call is bounded in time: a bus on which no keyring answers costs one
-// wait, after which the store counts as unavailable and is not asked again.
+// session offers one; without a running session bus it is unavailable from the start. Every call is bounded
+// in time: a bus on which no keyring answers costs one wait, after which the store counts as unavailable and
+// is not asked again.
 class SecretStore {
   public:
     explicit SecretStore(std::chrono::milliseconds timeout = std::chrono::seconds(2));

@@ -18,7 +18,7 @@ packages=(
     # tests and benchmarks
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libcpp-httplib-dev libssl-dev openssl
-    dbus dbus-x11 gnome-keyring libsecret-tools
+    dbus dbus-x11 gnome-keyring libsecret-tools xvfb xauth
     clang-format
 )
 

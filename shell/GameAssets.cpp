@@ -64,9 +64,9 @@ void GameAssets::checkLevelTables() {
     if (!_assets) return;
     for (const LevelTable& table : levelTables) {
         auto json = _assets->json(table.name);
-        if (!json) {
-            rt::log().error("Level table \"{}\" is missing", table.name);
-        } else if (!isListOf(*json, table.key, table.kind)) {
+        // A missing table was already reported by the loader, with its file: once is enough.
+        if (!json) continue;
+        if (!isListOf(*json, table.key, table.kind)) {
             rt::log().error("Level table \"{}\" is malformed (no list \"{}\" of the right kind); left out",
                             table.name, table.key);
             _rejectedTables.insert(table.name);

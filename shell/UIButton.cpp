@@ -23,20 +23,35 @@ void UIButton::createText(std::string caption, std::string_view styleName, doubl
         _buttonText->removeFromParent(true);
         _buttonText.reset();
     }
-    // The body's place in the button, so a caption also sits right after alignAllToCenter.
     const rt::Rectangle body = buttonBody()->getBounds(this);
     _buttonText = std::make_shared<UIText>(body.width * (0.9 - 2 * std::abs(0.5 - xRatio)), body.height * 0.9,
                                            std::move(caption), styleName);
     _buttonText->alignPivot();
-    _buttonText->setX(body.x + body.width * xRatio);
-    _buttonText->setY(body.y + body.height * yRatio);
+    _textRatioX = xRatio;
+    _textRatioY = yRatio;
+    placeText();
     addChild(_buttonText);
 }
 
+void UIButton::placeText() {
+    if (!_buttonText) return;
+    // The body's place in the button, so a caption sits on the body whichever of createText and
+    // alignAllToCenter came first.
+    const rt::Rectangle body = buttonBody()->getBounds(this);
+    _buttonText->setX(body.x + body.width * _textRatioX);
+    _buttonText->setY(body.y + body.height * _textRatioY);
+}
+
 void UIButton::alignAllToCenter() {
-    contents()->alignPivot();
+    // The body first: centring the contents around a body not yet centred would move the body twice.
     body()->alignPivot();
-    alignPivot();
+    contents()->alignPivot();
+    placeText();
+    // The body's centre, not the centre of all bounds: a caption or badge reaching past the body would
+    // otherwise pull the button off its place.
+    const rt::Rectangle body = buttonBody()->getBounds(this);
+    setPivotX(body.x + body.width / 2);
+    setPivotY(body.y + body.height / 2);
 }
 
 }  // namespace bm

@@ -29,15 +29,20 @@ class UIButton : public rt::Button {
     // at (body width x xRatio, body height x yRatio) of the body, above the contents.
     void createText(std::string caption, std::string_view styleName, double xRatio, double yRatio);
 
-    // Centres the pivots of the contents, the body and the button, so the button is placed by its centre.
+    // Centres the pivots of the contents, the body and the button, so the button is placed by its centre;
+    // a caption already made stays on the middle of the body.
     void alignAllToCenter();
 
   protected:
     void stateApplied(rt::ButtonState state) override;
 
   private:
+    void placeText();
+
     static std::shared_ptr<const rt::ColorMatrixFilter> _filterWhite;
     std::shared_ptr<UIText> _buttonText;
+    double _textRatioX = 0.5;
+    double _textRatioY = 0.5;
 };
 
 }  // namespace bm

@@ -42,6 +42,28 @@ std::optional<fs::path> dataHome() {
     return *home / ".local" / "share";
 }
 
+// Like create_directories, but each folder made is 0700 whatever the umask, as the base-directory rules
+// ask of a data home that did not exist. Folders already there are left as they are.
+bool createPrivateDirectories(const fs::path& path) {
+    fs::path partial;
+    for (const fs::path& part : path) {
+        partial /= part;
+        if (mkdir(partial.c_str(), 0700) == 0) {
+            if (chmod(partial.c_str(), 0700) != 0) {
+                log().error("Cannot make {} private: {}", partial.string(), std::strerror(errno));
+                return false;
+            }
+        } else if (const int error = errno; error != EEXIST) {
+            // Some file systems answer a folder that exists with another error (read-only, no access).
+            std::error_code ec;
+            if (fs::is_directory(partial, ec)) continue;
+            log().error("Cannot create {}: {}", partial.string(), std::strerror(error));
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 fs::path applicationDirectory() {
@@ -70,12 +92,7 @@ std::optional<fs::path> storageDirectory() {
         log().error("Storage directory unknown: neither XDG_DATA_HOME nor a home directory is set");
         return std::nullopt;
     }
-    std::error_code ec;
-    fs::create_directories(*base, ec);
-    if (ec) {
-        log().error("Cannot create {}: {}", base->string(), ec.message());
-        return std::nullopt;
-    }
+    if (!createPrivateDirectories(*base)) return std::nullopt;
     fs::path dir = *base / "brightmoss";
     if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
         log().error("Cannot create {}: {}", dir.string(), std::strerror(errno));

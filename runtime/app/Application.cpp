@@ -2,7 +2,9 @@
 
 #include "runtime/anim/Juggler.h"
 #include "runtime/app/Clock.h"
+#include "runtime/app/LeakCheckSupport.h"
 #include "runtime/app/TimerQueue.h"
+#include "runtime/audio/AlsaMessages.h"
 #include "runtime/audio/AudioEngine.h"
 #include "runtime/core/CompletionQueue.h"
 #include "runtime/core/Log.h"
@@ -98,6 +100,7 @@ bool Application::open(const ApplicationOptions& options) {
     }
     _sdlStarted = true;
 
+    routeAlsaMessagesToLog();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         _audioAvailable = true;
     } else {
@@ -110,15 +113,23 @@ bool Application::open(const ApplicationOptions& options) {
     }
     _imageStarted = true;
 
+    const char* driver = SDL_GetCurrentVideoDriver();
+    // A window larger than the screen can't be seen whole, and a huge one costs gigabytes per frame.
+    std::optional<WindowSize> usable;
+    if (SDL_Rect bounds{}; !isHeadlessDriver(driver) && SDL_GetDisplayUsableBounds(0, &bounds) == 0)
+        usable = WindowSize{bounds.w, bounds.h};
+    const WindowSize window = ApplicationOptions::fitWindowSize(options.window, usable);
+    if (window != options.window)
+        log().warn("Window {}x{} is larger than the {} allows; opening {}x{}", options.window.width,
+                   options.window.height, usable ? "display" : "headless limit", window.width, window.height);
+
     _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options.window.width, options.window.height, SDL_WINDOW_RESIZABLE);
+                               window.width, window.height, SDL_WINDOW_RESIZABLE);
     if (!_window) {
-        log().error("Window {}x{} could not open: {}", options.window.width, options.window.height,
-                    SDL_GetError());
+        log().error("Window {}x{} could not open: {}", window.width, window.height, SDL_GetError());
         return false;
     }
 
-    const char* driver = SDL_GetCurrentVideoDriver();
     if (!isHeadlessDriver(driver)) {
         _renderer = SDL_CreateRenderer(
             _window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
@@ -136,6 +147,7 @@ bool Application::open(const ApplicationOptions& options) {
         log().error("No renderer: {}", SDL_GetError());
         return false;
     }
+    keepGraphicsDriversMappedForLeakCheck();
 
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(_renderer, &info);

@@ -1,5 +1,7 @@
 #include "runtime/app/ApplicationOptions.h"
 
+#include <algorithm>
+
 #include "runtime/core/Log.h"
 
 #include <charconv>
@@ -38,6 +40,13 @@ bool isOption(std::string_view arg, std::string_view name) {
 }
 
 }  // namespace
+
+WindowSize ApplicationOptions::fitWindowSize(WindowSize requested, std::optional<WindowSize> usable) {
+    const WindowSize limit = usable && usable->width > 0 && usable->height > 0
+                                 ? *usable
+                                 : WindowSize{maxHeadlessWindowSide, maxHeadlessWindowSide};
+    return {std::min(requested.width, limit.width), std::min(requested.height, limit.height)};
+}
 
 std::optional<WindowSize> ApplicationOptions::parseWindowSize(std::string_view text) {
     auto x = text.find('x');

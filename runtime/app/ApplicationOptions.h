@@ -18,6 +18,8 @@ struct WindowSize {
 // A bad or unknown argument is logged and ignored; the defaults stay.
 struct ApplicationOptions {
     static constexpr int maxWindowSide = 16384;
+    // Without a display to measure (headless), the largest side a window gets.
+    static constexpr int maxHeadlessWindowSide = 8192;
 
     WindowSize window{1280, 720};
     std::optional<long> frameLimit;
@@ -26,6 +28,8 @@ struct ApplicationOptions {
     static ApplicationOptions fromArguments(int argc, const char* const* argv);
     // "600x1024" -> {600, 1024}; nullopt unless both sides are whole numbers in 1..maxWindowSide.
     static std::optional<WindowSize> parseWindowSize(std::string_view text);
+    // `requested` cut side by side to the display's usable area, or to maxHeadlessWindowSide without one.
+    static WindowSize fitWindowSize(WindowSize requested, std::optional<WindowSize> usable);
 };
 
 }  // namespace rt

@@ -52,10 +52,11 @@ std::string_view splitLine(std::string_view line, Fields& fields) {
     return tag;
 }
 
-std::optional<long> integer(const Fields& fields, std::string_view key) {
+// None when absent, not a whole number, or beyond the int range (from_chars refuses it rather than wrap).
+std::optional<int> integer(const Fields& fields, std::string_view key) {
     auto it = fields.find(key);
     if (it == fields.end()) return std::nullopt;
-    long v = 0;
+    int v = 0;
     const std::string& s = it->second;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
@@ -106,8 +107,11 @@ FntParser::Result FntParser::parse(std::string_view text) {
             auto x = integer(f, "x"), y = integer(f, "y"), w = integer(f, "width"), h = integer(f, "height");
             auto xo = integer(f, "xoffset"), yo = integer(f, "yoffset"), adv = integer(f, "xadvance");
             auto page = integer(f, "page");
+            // The optional fields too: one given but unreadable must not fall back to 0.
+            const bool badOptional = (!xo && f.contains("xoffset")) || (!yo && f.contains("yoffset")) ||
+                                     (!page && f.contains("page"));
             if (!id || *id < 0 || *id > 0x10FFFF || !x || !y || !w || !h || !adv || *x < 0 || *y < 0 ||
-                *w < 0 || *h < 0) {
+                *w < 0 || *h < 0 || badOptional) {
                 result.problems.push_back(
                     fmt::format("line {}: char entry is incomplete or invalid", lineNumber));
                 continue;
@@ -117,15 +121,14 @@ FntParser::Result FntParser::parse(std::string_view text) {
                     fmt::format("line {}: char {} is on page {}", lineNumber, *id, *page));
                 continue;
             }
-            font.chars[char32_t(*id)] = {
-                int(*x), int(*y), int(*w), int(*h), int(xo.value_or(0)), int(yo.value_or(0)), int(*adv)};
+            font.chars[char32_t(*id)] = {*x, *y, *w, *h, xo.value_or(0), yo.value_or(0), *adv};
         } else if (tag == "kerning") {
             auto first = integer(f, "first"), second = integer(f, "second"), amount = integer(f, "amount");
             if (!first || !second || !amount || *first < 0 || *second < 0) {
                 result.problems.push_back(fmt::format("line {}: kerning entry is incomplete", lineNumber));
                 continue;
             }
-            font.kernings[{char32_t(*first), char32_t(*second)}] = int(*amount);
+            font.kernings[{char32_t(*first), char32_t(*second)}] = *amount;
         }
         // "chars", "kernings" (counts) and unknown tags carry nothing needed.
     }

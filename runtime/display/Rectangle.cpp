@@ -17,7 +17,10 @@ Rectangle Rectangle::intersection(const Rectangle& other) const {
     double t = std::max(y, other.y);
     double r = std::min(right(), other.right());
     double b = std::min(bottom(), other.bottom());
-    if (r < l || b < t) return {l, t, 0, 0};
+    // Disjoint: an empty rectangle still inside `other` (on its nearest edge), so a texture region cut to
+    // nothing never points past its sheet.
+    if (r < l) l = r = std::min(std::max(l, other.x), other.right());
+    if (b < t) t = b = std::min(std::max(t, other.y), other.bottom());
     return {l, t, r - l, b - t};
 }
 

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "player/LevelsInfos.h"
 #include "runtime/display/BitmapFont.h"
@@ -268,6 +271,24 @@ TEST(AppDirectorOwnTree, MissingAndCorruptFilesStillReachTheEnd) {
     ASSERT_NE(level, nullptr);
     EXPECT_EQ((*level)["type"], 8);
     EXPECT_EQ(director.getJsonObject("level-2"), nullptr);
+}
+
+TEST(AppDirectorOwnTree, EachMissingLevelTableIsReportedOnce) {
+    test::LogCapture log;
+    test::TempDir dir;
+    Startup startup(1280, 720, dir.path());
+    startup.entry.launch();
+    ASSERT_TRUE(startup.runUntilLoaded());
+    std::vector<std::string> lines;
+    std::istringstream text(log.text());
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    for (const char* name : {"level-stars", "level-types", "level-versions", "level-node-positions"}) {
+        const auto reports = std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(name) != std::string::npos;
+        });
+        EXPECT_EQ(reports, 1) << name << "\n" << log.text();
+    }
 }
 
 TEST(AppDirectorOwnTree, WellFormedSmallTablesAreServed) {

@@ -36,8 +36,6 @@ class ConnectLogin : public ::testing::Test {
         http.caFile = certificate.certificatePath();
         http.connectTimeout = 3s;
         http.totalTimeout = 5s;
-        Helper::resetForTests(http);
-        WebServiceClient::setBaseUrlForTests(peer.url("/service/"));
         peer.on("GET", "/graph/v2.6/me", jsonReply({{"id", "1001"}, {"name", "Ayla"}}));
         peer.on("GET", "/graph/v2.6/me/friends",
                 jsonReply({{"data", {{{"id", "2001"}, {"name", "Bo"}}, {{"id", "2002"}, {"name", "Cy"}}}}}));
@@ -51,14 +49,12 @@ class ConnectLogin : public ::testing::Test {
                 jsonReply({{"mt", "gsfss"}, {"sid", 1}, {"sfss", json::object()}}));
     }
 
-    void TearDown() override {
-        game.reset();
-        Helper::resetForTests();
-        WebServiceClient::resetBaseUrlForTests();
-    }
-
     void launch() {
+        // The start-up's guard resets every global, and again when the game goes: the client options and the
+        // service address are set after it.
         game = std::make_unique<Startup>(1280, 720, generatedTreeParent());
+        Helper::resetForTests(http);
+        WebServiceClient::setBaseUrlForTests(peer.url("/service/"));
         game->storage = storage.path();
         game->platformFactory = [this]() -> std::unique_ptr<PlatformInterface> {
             rt::DesktopFacebookOptions options;

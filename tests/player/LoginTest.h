@@ -20,6 +20,7 @@
 #include "runtime/services/DesktopFacebook.h"
 #include "shell/GameConfig.h"
 #include "shell/Helper.h"
+#include "support/game/GlobalsGuard.h"
 #include "support/runtime/HeadlessApp.h"
 #include "support/runtime/LoopbackPeer.h"
 #include "support/runtime/PumpUntil.h"
@@ -39,6 +40,7 @@ class LoginTest : public DatabaseTest {
     static constexpr std::chrono::seconds patience{10};
     using json = nlohmann::json;
 
+    GlobalsGuard globals;  // first: every global fresh, and fresh again after the test
     void SetUp() override {
         DatabaseTest::SetUp();
         GameConfig::initValues();
@@ -63,13 +65,8 @@ class LoginTest : public DatabaseTest {
     }
 
     void TearDown() override {
-        Player::resetSharedInstanceForTests();
-        PlatformWrapper::platform.reset();
-        Helper::resetForTests();
-        rt::TimerQueue::shared().clear();
-        WebServiceClient::resetBaseUrlForTests();
+        GlobalsGuard::resetAll();  // while the application still stands
         app.reset();
-        rt::CompletionQueue::shared().clear();
     }
 
     static json loginReply(int gold = 20, std::string fbUid = "1001") {

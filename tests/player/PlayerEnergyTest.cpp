@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "PlayerTest.h"
+#include "runtime/app/Clock.h"
 #include "support/runtime/HeadlessApp.h"
 
 namespace bm::test {
@@ -234,6 +235,33 @@ TEST_F(PlayerEnergy, TheCountdownSurvivesARestart) {
     Player& next = restart();
     EXPECT_EQ(next.energy(), 3);
     EXPECT_DOUBLE_EQ(next.energyRegenCounter(), 600);
+}
+
+// A clock that moves a little on every read, as a real one does while the game works.
+class TickingClock : public rt::Clock {
+  public:
+    explicit TickingClock(double epochMs) : _epochMs(epochMs) {}
+    double epochMs() const override { return _epochMs += 0.25; }
+    double runMs() const override { return _epochMs; }
+    void advance(double ms) { _epochMs += ms; }
+
+  private:
+    mutable double _epochMs;
+};
+
+// Every start loads the row and saves it at once; the stamp must not drift, whatever the milliseconds.
+TEST_F(PlayerEnergy, TheStoredStampSurvivesAHundredStarts) {
+    auto ticking = std::make_shared<TickingClock>(clock->epochMs() + 250);
+    rt::Clock::install(ticking);
+    PlayerStates stored = row(3, 5, 0);
+    stored.lastTimeEnergyIncreased = std::llround(ticking->epochMs() / 1000.0) - 600;
+    storeRow(stored);
+    for (int start = 0; start < 100; ++start) {
+        ticking->advance(337);
+        restart();
+        ASSERT_EQ(storedRow().lastTimeEnergyIncreased, stored.lastTimeEnergyIncreased) << "start " << start;
+    }
+    EXPECT_EQ(storedRow().energy, 3);
 }
 
 // The profile hangs itself on the application's per-frame event.

@@ -3,6 +3,7 @@
 // environment variable below tells a child which phase to run.
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,9 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "player/SQLiteHelper.h"
 #include "support/runtime/LogCapture.h"
@@ -173,6 +177,30 @@ void saveWithSilentKeyring() {
     if (!::testing::Test::HasFailure()) markDone("silent");
 }
 
+void saveWithoutBus() {
+    SQLiteHelper db(storageOfChild());
+    db.savePlayerStates(playerWith(kSecret));
+    EXPECT_EQ(db.loadPlayerStates(), playerWith(kSecret));
+    EXPECT_EQ(column(db.databasePath(), "SELECT secret FROM players WHERE id = 0"), kSecret);
+    if (!::testing::Test::HasFailure()) markDone("nobus");
+}
+
+// Processes whose environment holds `entry`: what a child started, and whatever that started.
+std::vector<std::pair<pid_t, std::string>> processesWith(const std::string& entry) {
+    std::vector<std::pair<pid_t, std::string>> found;
+    std::error_code error;
+    for (const auto& dir : fs::directory_iterator("/proc", error)) {
+        const std::string name = dir.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string environment = bytesOf(dir.path() / "environ");
+        if (environment.find(entry + '\0') == std::string::npos) continue;
+        std::string command = bytesOf(dir.path() / "comm");
+        if (!command.empty() && command.back() == '\n') command.pop_back();
+        found.emplace_back(std::stoi(name), command);
+    }
+    return found;
+}
+
 // --- the tests ---
 
 TEST(SQLiteHelperSecretServiceTest, SecretLivesInTheKeyringAndNeverInTheFile) {
@@ -213,6 +241,40 @@ TEST(SQLiteHelperSecretServiceTest, AKeyringThatNeverAnswersCostsOneBoundedWait)
     int status = session.run("--config-file=" + shellQuoted((t / "bus.conf").string()), "", {"silent"});
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     EXPECT_TRUE(session.phaseDone("silent"));
+}
+
+// On a display without a session bus the game must not autolaunch one (nor, through it, a keyring): they
+// would outlive it. The child runs under its own X server with no bus address.
+TEST(SQLiteHelperSecretServiceTest, AStartWithoutABusLeavesNoDaemonRunning) {
+    if (std::getenv(kPhaseVariable)) {
+        saveWithoutBus();
+        return;
+    }
+    if (!onPath("xvfb-run") || !onPath("Xvfb") || !onPath("xauth") || !onPath("dbus-launch"))
+        GTEST_SKIP() << "xvfb-run, Xvfb, xauth or dbus-launch is missing (scripts/setup.sh installs them)";
+    SecretServiceSession session;
+    const fs::path& t = session.path();
+    const std::string marker = "BM_SECRET_TEST_MARK=" + t.string();
+    const std::string command =
+        "cd " + shellQuoted(t.string()) +
+        " && env -u DBUS_SESSION_BUS_ADDRESS HOME=" + shellQuoted(t.string()) +
+        " XDG_DATA_HOME=" + shellQuoted((t / "data").string()) +
+        " XDG_CONFIG_HOME=" + shellQuoted((t / "config").string()) +
+        " XDG_RUNTIME_DIR=" + shellQuoted((t / "run").string()) + " " + kStorageVariable + "=" +
+        shellQuoted((t / "storage").string()) + " " + kPhaseVariable + "=nobus " + shellQuoted(marker) +
+        " timeout 120 xvfb-run -a " + shellQuoted(fs::read_symlink("/proc/self/exe").string()) +
+        " --gtest_filter=SQLiteHelperSecretServiceTest.AStartWithoutABusLeavesNoDaemonRunning";
+    int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_TRUE(session.phaseDone("nobus"));
+
+    const auto left = processesWith(marker);
+    std::string names;
+    for (const auto& [pid, name] : left) {
+        names += name + " (" + std::to_string(pid) + ") ";
+        ::kill(pid, SIGTERM);  // started by this test's child; don't leave them to the machine
+    }
+    EXPECT_TRUE(left.empty()) << "still running: " << names;
 }
 
 }  // namespace

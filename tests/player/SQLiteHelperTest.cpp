@@ -397,8 +397,69 @@ INSTANTIATE_TEST_SUITE_P(
                                  std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
                                  f.seekp(4096);
                                  f << std::string(4096, 'Z');
+                             }},
+                      Damage{"MissingColumn",
+                             [](const fs::path& file) {
+                                 SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
+                                 db.exec("ALTER TABLE players DROP COLUMN gold");
                              }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- links at the file ---
+
+struct Link {
+    const char* name;
+    const char* at;     // the link's name in the storage folder
+    bool targetExists;  // a file outside the folder, or a dangling link
+};
+
+void PrintTo(const Link& link, std::ostream* os) {
+    *os << link.name;
+}
+
+class SQLiteHelperLinkTest : public DatabaseTest, public ::testing::WithParamInterface<Link> {};
+
+TEST_P(SQLiteHelperLinkTest, IsMovedAsideAndAFreshFileStartsInTheFolder) {
+    const Link& c = GetParam();
+    const fs::path outside = storage().parent_path() / "elsewhere.db";
+    if (c.targetExists) {
+        std::ofstream(outside) << "someone else's file\n";
+        fs::permissions(outside, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                     fs::perms::others_read);
+    }
+    if (std::string(c.at) != "local.db") SQLiteHelper(storage()).saveScores({0, 10});
+    fs::create_symlink(outside, storage() / c.at);
+
+    LogCapture log;
+    SQLiteHelper db(storage(), at(kCreated));
+    EXPECT_GT(log.count("symbolic link"), 0);
+
+    // The target is untouched, or never created.
+    if (c.targetExists) {
+        EXPECT_EQ(bytesOf(outside), "someone else's file\n");
+        EXPECT_EQ(modeOf(outside), 0644u);
+    } else {
+        EXPECT_FALSE(fs::exists(outside));
+    }
+    EXPECT_EQ(fs::symlink_status(databaseFile()).type(), fs::file_type::regular);
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(storage() / c.at)));
+    const auto names = namesIn(storage());
+    const bool movedAside = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+        return n.rfind(std::string(c.at) + ".link-", 0) == 0 && fs::is_symlink(storage() / n);
+    });
+    EXPECT_TRUE(movedAside);
+
+    db.saveScores({0, 10, 20});
+    EXPECT_EQ(db.loadScores(), (std::vector<int>{0, 10, 20}));
+    EXPECT_EQ(fs::symlink_status(databaseFile()).type(), fs::file_type::regular);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, SQLiteHelperLinkTest,
+                         ::testing::Values(Link{"ToAFileOutside", "local.db", true},
+                                           Link{"Dangling", "local.db", false},
+                                           Link{"JournalToAFileOutside", "local.db-journal", true},
+                                           Link{"DanglingJournal", "local.db-journal", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct Unopenable {
     const char* name;

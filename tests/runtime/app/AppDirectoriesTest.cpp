@@ -88,6 +88,10 @@ TEST_F(StorageDirectory, IsPrivateWhateverTheUmaskOrAnOlderFolderAllowed) {
     umask(old);
     ASSERT_TRUE(dir);
     EXPECT_EQ(modeOf(*dir), 0700u);
+    // The missing parents made on the way are private too; the one that was there is left as it was.
+    for (const char* parent : {"home", "home/.local", "home/.local/share"})
+        EXPECT_EQ(modeOf(root / parent), 0700u) << parent;
+    EXPECT_EQ(modeOf(root), 0700u);  // mkdtemp's own
 
     chmod(dir->c_str(), 0755);
     std::ofstream(*dir / "local.db") << "kept";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -49,6 +50,27 @@ TEST(ApplicationOptions, AValueIsNotMistakenForTheNextOption) {
     auto options = parse({"--window", "--frames", "3"});
     EXPECT_EQ(options.window, (rt::WindowSize{1280, 720}));
     EXPECT_EQ(options.frameLimit, 3);
+}
+
+TEST(ApplicationOptions, AWindowIsCutToTheDisplayOrTheHeadlessLimit) {
+    using rt::WindowSize;
+    struct Case {
+        WindowSize requested;
+        std::optional<WindowSize> usable;
+        WindowSize expected;
+    };
+    const Case cases[] = {
+        {{1280, 720}, WindowSize{1920, 1050}, {1280, 720}},
+        {{16384, 16384}, WindowSize{1920, 1050}, {1920, 1050}},
+        {{600, 4000}, WindowSize{1920, 1050}, {600, 1050}},
+        {{16384, 16384}, std::nullopt, {8192, 8192}},
+        {{9000, 100}, WindowSize{0, 0}, {8192, 100}},  // a display that reports nothing counts as none
+        {{8192, 8192}, std::nullopt, {8192, 8192}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.requested.width << "x" << c.requested.height);
+        EXPECT_EQ(rt::ApplicationOptions::fitWindowSize(c.requested, c.usable), c.expected);
+    }
 }
 
 }  // namespace

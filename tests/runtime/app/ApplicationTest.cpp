@@ -1,9 +1,11 @@
 #include "support/runtime/HeadlessApp.h"
+#include "support/runtime/LogCapture.h"
 
 #include "runtime/app/Application.h"
 #include "runtime/app/Clock.h"
 #include "runtime/app/Timer.h"
 #include "runtime/core/CompletionQueue.h"
+#include "runtime/display/Stage.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -126,6 +128,14 @@ TEST(Application, ClosingDropsPendingTimersButLeavesCompletionPollersToTheirServ
     }
     EXPECT_EQ(polls, 2) << "a service's poller must survive the application being closed and opened again";
     rt::CompletionQueue::shared().removePoller(poller);
+}
+
+TEST(Application, AWindowPastTheHeadlessLimitOpensCutWithAWarning) {
+    bm::test::LogCapture log;
+    HeadlessApp h(9000, 100);
+    EXPECT_EQ(h.app().stage().stageWidth(), rt::ApplicationOptions::maxHeadlessWindowSide);
+    EXPECT_EQ(h.app().stage().stageHeight(), 100);
+    EXPECT_TRUE(log.contains("8192x100")) << log.text();
 }
 
 TEST(Application, ScreenCanBeKeptAwakeAndAllowedToSleep) {

@@ -105,6 +105,26 @@ TEST(FntParser, ReadsTheTextFormat) {
     EXPECT_EQ(result.problems.size(), 3u);
 }
 
+// Numbers past the int range would wrap into plausible glyph boxes; each such line is refused on its own.
+TEST(FntParser, RefusesNumbersBeyondTheIntRange) {
+    auto result = rt::FntParser::parse(
+        "common lineHeight=10 base=8\n"
+        "page id=0 file=\"a.png\"\n"
+        "char id=65 x=0 y=0 width=4 height=4 xoffset=0 yoffset=0 xadvance=5\n"
+        "char id=66 x=4294967296 y=0 width=4 height=4 xadvance=5\n"
+        "char id=67 x=0 y=0 width=2147483648 height=4 xadvance=5\n"
+        "char id=68 x=0 y=0 width=4 height=4 xoffset=99999999999 xadvance=5\n"
+        "char id=69 x=0 y=0 width=4 height=4 yoffset=-4294967295 xadvance=5\n"
+        "char id=70 x=0 y=0 width=4 height=4 xadvance=5 page=4294967296\n"
+        "char id=4294967361 x=0 y=0 width=4 height=4 xadvance=5\n"
+        "kerning first=65 second=66 amount=4294967297\n");
+    ASSERT_TRUE(result.font) << result.error;
+    EXPECT_EQ(result.font->chars.size(), 1u);
+    EXPECT_TRUE(result.font->chars.contains(U'A'));
+    EXPECT_TRUE(result.font->kernings.empty());
+    EXPECT_EQ(result.problems.size(), 7u);
+}
+
 TEST(FntParser, RefusesWhatIsNoFont) {
     const std::pair<const char*, const char*> cases[] = {
         {"", "no common line"},

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <memory>
 #include <numbers>
+#include <optional>
+#include <ostream>
+#include <string>
 
 #include "runtime/display/Circle.h"
 #include "runtime/display/Image.h"
@@ -310,6 +313,56 @@ TEST_F(Render, screenshotIsAReadablePng) {
     SDL_FreeSurface(loaded);
     std::filesystem::remove(path);
 }
+
+// A region reaching past its sheet, drawn first in the same batch as a good picture of that sheet: the good
+// one is still drawn, and the bad one shows only the sheet's own pixels.
+struct StrayRegion {
+    const char* name;
+    Rectangle region;
+    std::optional<Rectangle> frame;
+};
+
+void PrintTo(const StrayRegion& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RenderStrayRegion : public Render, public ::testing::WithParamInterface<StrayRegion> {};
+
+TEST_P(RenderStrayRegion, NeverCostsAGoodPictureItsDraw) {
+    auto sheet = quadrants(8);
+    TextureAtlas atlas(sheet);
+    atlas.addRegion("stray", GetParam().region, GetParam().frame);
+    atlas.addRegion("good", {0, 0, 4, 4});
+    auto stray = std::make_shared<Image>(atlas.getTexture("stray"));
+    auto good = std::make_shared<Image>(atlas.getTexture("good"));
+    stray->setScale(5);
+    good->setScale(5);
+    good->setX(60);
+    stage->addChild(stray);
+    stage->addChild(good);
+    draw();
+    EXPECT_EQ(stage->lastDrawCallCount(), 1);
+    EXPECT_TRUE(near(at(70, 10), red));
+    for (double u : {0.0, 1.0})
+        for (double v : {0.0, 1.0}) {
+            const Texture& t = *atlas.getTexture("stray");
+            const Rectangle c = t.contentRect();
+            SDL_FPoint uv = t.uv(c.x + u * c.width, c.y + v * c.height);
+            EXPECT_GE(uv.x, 0);
+            EXPECT_LE(uv.x, 1);
+            EXPECT_GE(uv.y, 0);
+            EXPECT_LE(uv.y, 1);
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Regions, RenderStrayRegion,
+    ::testing::Values(StrayRegion{"PastTheRight", {6, 0, 4, 4}, std::nullopt},
+                      StrayRegion{"PastTheTopLeft", {-2, -2, 4, 4}, std::nullopt},
+                      StrayRegion{"WhollyPastTheRight", {10, 0, 4, 4}, std::nullopt},
+                      StrayRegion{"WhollyBelowWithAFrame", {0, 12, 4, 4}, Rectangle{-1, -1, 6, 6}},
+                      StrayRegion{"PastTheBottomWithAFrame", {4, 6, 4, 4}, Rectangle{-1, -1, 6, 6}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace rt
