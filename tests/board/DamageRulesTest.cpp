@@ -103,7 +103,9 @@ TEST_P(DamageRulesWalk, StackSlotCrystalNeighboursAndReports) {
     EXPECT_EQ(centre->hasAura(), c.aura);
     // Every hit's sound comes at its animation's third frame (the aura's own at once).
     frames(1);
-    if (!c.aura) EXPECT_TRUE(played.empty());
+    if (!c.aura) {
+        EXPECT_TRUE(played.empty());
+    }
     frames(3);
     std::vector<std::string> sounds;
     for (const auto& name : played)
