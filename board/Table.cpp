@@ -52,9 +52,10 @@ const std::array<std::vector<std::vector<int>>, Table::matchTypeCount> kFormulaS
 
 // The bomb each match type leaves, by type 1 to 10.
 constexpr std::array<BombType, Table::matchTypeCount> kBombOfMatchType{
-    BombType::None,          BombType::BombObstruction, BombType::BombObstruction, BombType::BombOneRow,
-    BombType::BombOneColumn, BombType::BombNineTiles,   BombType::BombNineTiles,   BombType::BombOneColour,
-    BombType::BombOneRecolour, BombType::BombOneRecolour};
+    BombType::None,           BombType::BombObstruction, BombType::BombObstruction,
+    BombType::BombOneRow,     BombType::BombOneColumn,   BombType::BombNineTiles,
+    BombType::BombNineTiles,  BombType::BombOneColour,   BombType::BombOneRecolour,
+    BombType::BombOneRecolour};
 
 // Record slots: the four arms (first slot, row step, column step), then the diagonal groups (first slot,
 // then the three cells as row and column offsets: the diagonal neighbour, then its two outer cells).
@@ -306,7 +307,8 @@ std::shared_ptr<Tile> Table::tileInFocusAt(int row, int column) const {
     return tile && isTileInFocus(*tile) ? tile : nullptr;
 }
 
-std::optional<Table::ConsideredTiles> Table::createConsideredTiles(const std::shared_ptr<Tile>& anchor) const {
+std::optional<Table::ConsideredTiles> Table::createConsideredTiles(
+    const std::shared_ptr<Tile>& anchor) const {
     if (!anchor || !isTileInFocus(*anchor)) return std::nullopt;
     auto piece = anchor->getTileObject();
     if (!piece || !piece->isMatchable()) return std::nullopt;
@@ -342,7 +344,8 @@ std::optional<Table::ConsideredTiles> Table::createConsideredTiles(const std::sh
         ++count;
         for (int outer = 1; outer < 3; ++outer) {
             const Offset& offset = group.cells[static_cast<std::size_t>(outer)];
-            if (auto tile = sameColour(offset.rows, offset.columns)) take(group.firstSlot + outer, std::move(tile));
+            if (auto tile = sameColour(offset.rows, offset.columns))
+                take(group.firstSlot + outer, std::move(tile));
         }
     }
     record.tiles[anchorSlot] = anchor;
@@ -437,8 +440,9 @@ bool Table::performAllPendingMatches() {
 bool Table::performMatchingTiles(const std::shared_ptr<Tile>& anchor,
                                  const std::vector<std::shared_ptr<Tile>>& members, int matchType) {
     if (!anchor || !anchor->isTileObjectReady()) return false;
-    if (!std::all_of(members.begin(), members.end(),
-                     [](const std::shared_ptr<Tile>& member) { return member && member->isTileObjectReady(); }))
+    if (!std::all_of(members.begin(), members.end(), [](const std::shared_ptr<Tile>& member) {
+            return member && member->isTileObjectReady();
+        }))
         return false;
 
     const bool aura = anchor->hasAura() || std::any_of(members.begin(), members.end(),
@@ -517,7 +521,8 @@ void Table::matchDirectlyAtTileNeedBreakAnimation(Tile& tile, BombType bombType,
 }
 
 void Table::removeCombineTileObject(const rt::Tween& tween) {
-    if (auto target = std::dynamic_pointer_cast<rt::DisplayObject>(tween.target())) target->removeFromParent(true);
+    if (auto target = std::dynamic_pointer_cast<rt::DisplayObject>(tween.target()))
+        target->removeFromParent(true);
 }
 
 void Table::triggerBomb(BombType type, const std::shared_ptr<Tile>& tile, int colour) {

@@ -142,8 +142,8 @@ class Table : public rt::Sprite {
 
     // Performing matches.
     bool performAllPendingMatches();
-    bool performMatchingTiles(const std::shared_ptr<Tile>& anchor, const std::vector<std::shared_ptr<Tile>>& members,
-                              int matchType);
+    bool performMatchingTiles(const std::shared_ptr<Tile>& anchor,
+                              const std::vector<std::shared_ptr<Tile>>& members, int matchType);
     static BombType bombTypeOfMatchType(int matchType);
     void matchDirectlyAtTile(Tile& tile, BombType bombType);
     void matchDirectlyAtTileNeedBreakAnimation(Tile& tile, BombType bombType, bool withBreakAnimation);

@@ -19,12 +19,13 @@ class BoardEvents {
     explicit BoardEvents(Table& table) : _table(table) {
         table.setGotJewelColourFunction([this](int colour, double x, double y) {
             const bool jewel = colour >= 1 && colour <= GameConfig::numOfColours;
-            add((jewel ? "colour " + std::to_string(colour) : std::string("colour private")) + " " + placeOf(x, y));
+            add((jewel ? "colour " + std::to_string(colour) : std::string("colour private")) + " " +
+                placeOf(x, y));
         });
-        table.setGotWaterAtTileCallback([this](const std::shared_ptr<Ore>& ore) {
-            add("water " + placeOf(ore->x(), ore->y()));
-        });
-        table.setDestroyedFireCallback([this](const std::shared_ptr<Tile>& tile) { add("fire " + placeOf(*tile)); });
+        table.setGotWaterAtTileCallback(
+            [this](const std::shared_ptr<Ore>& ore) { add("water " + placeOf(ore->x(), ore->y())); });
+        table.setDestroyedFireCallback(
+            [this](const std::shared_ptr<Tile>& tile) { add("fire " + placeOf(*tile)); });
         table.setDestroyedLightningCallback(
             [this](const std::shared_ptr<Tile>& tile) { add("lightning " + placeOf(*tile)); });
         table.setGotMagitekTotemCallback([this](const std::shared_ptr<MagitekTotem>&) { add("totem"); });

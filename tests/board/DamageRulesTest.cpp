@@ -22,24 +22,42 @@ enum class Hit { Direct, DirectMakingBomb, Indirect, Bomb, BombWithAura, SpentBo
 
 const char* nameOf(Hit hit) {
     switch (hit) {
-    case Hit::Direct: return "Direct";
-    case Hit::DirectMakingBomb: return "DirectMakingBomb";
-    case Hit::Indirect: return "Indirect";
-    case Hit::Bomb: return "Bomb";
-    case Hit::BombWithAura: return "BombWithAura";
-    case Hit::SpentBomb: return "SpentBomb";
+        case Hit::Direct:
+            return "Direct";
+        case Hit::DirectMakingBomb:
+            return "DirectMakingBomb";
+        case Hit::Indirect:
+            return "Indirect";
+        case Hit::Bomb:
+            return "Bomb";
+        case Hit::BombWithAura:
+            return "BombWithAura";
+        case Hit::SpentBomb:
+            return "SpentBomb";
     }
     return "?";
 }
 
 void apply(Hit hit, Tile& tile) {
     switch (hit) {
-    case Hit::Direct: tile.matchDirectly(BombType::None); break;
-    case Hit::DirectMakingBomb: tile.matchDirectlyNeedBreakAnimation(BombType::BombOneRow, false); break;
-    case Hit::Indirect: tile.matchIndirectly(); break;
-    case Hit::Bomb: tile.damagedByBombWithAura(false); break;
-    case Hit::BombWithAura: tile.damagedByBombWithAura(true); break;
-    case Hit::SpentBomb: tile.removeBombOneColourDone(); break;
+        case Hit::Direct:
+            tile.matchDirectly(BombType::None);
+            break;
+        case Hit::DirectMakingBomb:
+            tile.matchDirectlyNeedBreakAnimation(BombType::BombOneRow, false);
+            break;
+        case Hit::Indirect:
+            tile.matchIndirectly();
+            break;
+        case Hit::Bomb:
+            tile.damagedByBombWithAura(false);
+            break;
+        case Hit::BombWithAura:
+            tile.damagedByBombWithAura(true);
+            break;
+        case Hit::SpentBomb:
+            tile.removeBombOneColourDone();
+            break;
     }
 }
 
@@ -99,7 +117,8 @@ TEST_P(DamageRulesWalk, StackSlotCrystalNeighboursAndReports) {
     }
     EXPECT_EQ(events.lines(), expectedEvents);
     EXPECT_EQ(events.bombs(), c.bombs);
-    EXPECT_EQ(countClips(*board.table()->blockerEffectLayer(), art("ingame", "jewel-break-0000")), c.jewelBreaks);
+    EXPECT_EQ(countClips(*board.table()->blockerEffectLayer(), art("ingame", "jewel-break-0000")),
+              c.jewelBreaks);
     EXPECT_EQ(centre->hasAura(), c.aura);
     // Every hit's sound comes at its animation's third frame (the aura's own at once).
     frames(1);
@@ -133,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{Hit::Direct, "C", "C", {}, {}, true},
         WalkCase{Hit::Direct, "1r", "-", {kColour}, {}, true, {"bomb 1 colour 1 (1, 1)"}, 1},
         WalkCase{Hit::Direct, "1n", "T1", {kColour}, {}, true, {"bomb 4 colour 1 (1, 1)"}},
-        WalkCase{Hit::Direct, "1o", "-", {"colour private (1, 1)"}, {}, true, {"bomb 5 colour private (1, 1)"}},
+        WalkCase{
+            Hit::Direct, "1o", "-", {"colour private (1, 1)"}, {}, true, {"bomb 5 colour private (1, 1)"}},
         // Direct hit making a bomb: a lock or lightning loses its layer and the jewel still turns.
         WalkCase{Hit::DirectMakingBomb, "1", "1r", {}, {}, true},
         WalkCase{Hit::DirectMakingBomb, "1K", "1r", {}, {"break-lock"}, true},
@@ -141,10 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{Hit::DirectMakingBomb, "1w", "1r", {"water (1, 1)"}, {}, true},
         WalkCase{Hit::DirectMakingBomb, "1S", "1rS", {}, {}, true},
         // Indirect hit: the first shell, fire or magitek from the top; else a coal.
-        WalkCase{Hit::Indirect, "1K", "1K", {}, {}},
-        WalkCase{Hit::Indirect, "1Z", "1Z", {}, {}},
-        WalkCase{Hit::Indirect, "1Y", "1Y", {}, {}},
-        WalkCase{Hit::Indirect, "1", "1", {}, {}},
+        WalkCase{Hit::Indirect, "1K", "1K", {}, {}}, WalkCase{Hit::Indirect, "1Z", "1Z", {}, {}},
+        WalkCase{Hit::Indirect, "1Y", "1Y", {}, {}}, WalkCase{Hit::Indirect, "1", "1", {}, {}},
         WalkCase{Hit::Indirect, "1S", "1", {}, {"break-rock"}},
         WalkCase{Hit::Indirect, "1SS", "1S", {}, {"break-rock"}},
         WalkCase{Hit::Indirect, "1F", "1", {"fire (1, 1)"}, {"fire-disappear"}},
@@ -162,12 +180,15 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{Hit::Bomb, "1K", "1", {}, {"break-lock"}},
         WalkCase{Hit::Bomb, "1S", "1", {}, {"break-rock"}},
         WalkCase{Hit::Bomb, "1FF", "-F", {"fire (1, 1)", kColour}, {"fire-disappear"}, false, {}, 1},
-        WalkCase{Hit::Bomb, "1ZF", "1", {"fire (1, 1)", "lightning (1, 1)"}, {"fire-disappear", "lightning-decrease"}},
+        WalkCase{Hit::Bomb,
+                 "1ZF",
+                 "1",
+                 {"fire (1, 1)", "lightning (1, 1)"},
+                 {"fire-disappear", "lightning-decrease"}},
         WalkCase{Hit::Bomb, "1FK", "1F", {}, {"break-lock"}},
         WalkCase{Hit::Bomb, "1G", "1", {}, {"break-magitek"}},
         WalkCase{Hit::Bomb, "MG", "-", {"totem"}, {"break-magitek"}},
-        WalkCase{Hit::Bomb, "C", "-", {}, {"break-coal"}},
-        WalkCase{Hit::Bomb, "CK", "C", {}, {"break-lock"}},
+        WalkCase{Hit::Bomb, "C", "-", {}, {"break-coal"}}, WalkCase{Hit::Bomb, "CK", "C", {}, {"break-lock"}},
         WalkCase{Hit::Bomb, "1Y", "-", {kColour}, {"break-crystal"}, false, {}, 1},
         WalkCase{Hit::Bomb, "1w", "-", {"water (1, 1)", kColour}, {}, false, {}, 1},
         WalkCase{Hit::Bomb, "1c", "-", {kColour}, {}, false, {"bomb 2 colour 1 (1, 1)"}, 1},
@@ -175,8 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{Hit::BombWithAura, "1", "-", {kColour}, {"aura-appear"}, false, {}, 1, true},
         WalkCase{Hit::BombWithAura, "1FF", "-F", {"fire (1, 1)", kColour}, {"fire-disappear"}, false, {}, 1},
         // A spent colour bomb's cell: a lock goes and the hit goes on; a lightning only when it goes.
-        WalkCase{Hit::SpentBomb, "1o", "-", {}, {}},
-        WalkCase{Hit::SpentBomb, "1oK", "-", {}, {"break-lock"}},
+        WalkCase{Hit::SpentBomb, "1o", "-", {}, {}}, WalkCase{Hit::SpentBomb, "1oK", "-", {}, {"break-lock"}},
         WalkCase{Hit::SpentBomb, "1oZZ", "1oZ", {"lightning (1, 1)"}, {"lightning-decrease"}},
         WalkCase{Hit::SpentBomb, "1oZ", "-", {"lightning (1, 1)"}, {"lightning-decrease"}},
         WalkCase{Hit::SpentBomb, "1oS", "-S", {}, {}},
@@ -215,16 +235,26 @@ INSTANTIATE_TEST_SUITE_P(
     DamageRules, DamageRulesOutsideTheWindow,
     ::testing::Values(
         OutsideCase{"Direct", "1rK", [](Tile& t) { t.matchDirectly(BombType::None); }, "1rK", {}},
-        OutsideCase{"DirectMakingBomb", "1",
-                    [](Tile& t) { t.matchDirectlyNeedBreakAnimation(BombType::BombOneColumn, false); }, "1", {}},
+        OutsideCase{"DirectMakingBomb",
+                    "1",
+                    [](Tile& t) { t.matchDirectlyNeedBreakAnimation(BombType::BombOneColumn, false); },
+                    "1",
+                    {}},
         OutsideCase{"Indirect", "CS", [](Tile& t) { t.matchIndirectly(); }, "CS", {}},
         OutsideCase{"Bomb", "1Y", [](Tile& t) { t.damagedByBombWithAura(true); }, "1Y", {}},
         OutsideCase{"SpentBomb", "1oK", [](Tile& t) { t.removeBombOneColourDone(); }, "-", {}},
-        OutsideCase{"Recolour", "2K", [](Tile& t) { t.recolourToBombType(BombType::BombOneColumn); }, "2cK", {}},
-        OutsideCase{"ComboRemoval", "3w", [](Tile& t) { t.removeTileObjectForBombCombo(); }, "-",
+        OutsideCase{
+            "Recolour", "2K", [](Tile& t) { t.recolourToBombType(BombType::BombOneColumn); }, "2cK", {}},
+        OutsideCase{"ComboRemoval",
+                    "3w",
+                    [](Tile& t) { t.removeTileObjectForBombCombo(); },
+                    "-",
                     {"water (0, 0)", "colour 3 (0, 0)"}},
-        OutsideCase{"ThreeRadiusTimeBomb", "4",
-                    [](Tile& t) { t.addThreeRadiusTimeBomb(6, t.x(), t.y()); }, "T6^", {}}),
+        OutsideCase{"ThreeRadiusTimeBomb",
+                    "4",
+                    [](Tile& t) { t.addThreeRadiusTimeBomb(6, t.x(), t.y()); },
+                    "T6^",
+                    {}}),
     [](const ::testing::TestParamInfo<OutsideCase>& info) { return info.param.name; });
 
 class DamageRules : public LayeredBoard {};

@@ -51,7 +51,8 @@ std::vector<Found> pendingOf(const Table& table) {
 }
 
 std::vector<std::string> rowsOf(int rows, int columns) {
-    return std::vector<std::string>(static_cast<std::size_t>(rows), std::string(static_cast<std::size_t>(columns), '.'));
+    return std::vector<std::string>(static_cast<std::size_t>(rows),
+                                    std::string(static_cast<std::size_t>(columns), '.'));
 }
 
 TEST(MatchFinding, TheShapeTableHoldsSeventySevenFormulasWithTheirMasks) {
@@ -88,10 +89,10 @@ TEST(MatchFinding, ARecordFillsItsThirtySlotsInTheirOrder) {
     ASSERT_TRUE(record);
     EXPECT_EQ(record->mask, (1u << 28) - 1);
     EXPECT_EQ(record->tiles[Table::anchorSlot], anchor);
-    const std::vector<Cell> places{
-        {4, 3}, {4, 2}, {4, 1}, {4, 0}, {4, 5}, {4, 6}, {4, 7}, {4, 8}, {5, 4}, {6, 4},
-        {7, 4}, {8, 4}, {3, 4}, {2, 4}, {1, 4}, {0, 4}, {5, 3}, {6, 3}, {5, 2}, {5, 5},
-        {6, 5}, {5, 6}, {3, 3}, {3, 2}, {2, 3}, {3, 5}, {3, 6}, {2, 5}};
+    const std::vector<Cell> places{{4, 3}, {4, 2}, {4, 1}, {4, 0}, {4, 5}, {4, 6}, {4, 7},
+                                   {4, 8}, {5, 4}, {6, 4}, {7, 4}, {8, 4}, {3, 4}, {2, 4},
+                                   {1, 4}, {0, 4}, {5, 3}, {6, 3}, {5, 2}, {5, 5}, {6, 5},
+                                   {5, 6}, {3, 3}, {3, 2}, {2, 3}, {3, 5}, {3, 6}, {2, 5}};
     for (std::size_t slot = 0; slot < places.size(); ++slot) {
         ASSERT_NE(record->tiles[slot], nullptr) << "slot " << slot;
         EXPECT_EQ(cellOf(*record->tiles[slot]), places[slot]) << "slot " << slot;
@@ -163,7 +164,11 @@ TEST_P(MatchFindingTable, PendingMatches) {
 INSTANTIATE_TEST_SUITE_P(
     MatchFinding, MatchFindingTable,
     ::testing::Values(
-        FindingCase{"LineOfFourAtItsLeftmostCell", {"...."}, {"1 1 1 1"}, {}, {{{0, 0}, {{0, 1}, {0, 2}, {0, 3}}, 5}}},
+        FindingCase{"LineOfFourAtItsLeftmostCell",
+                    {"...."},
+                    {"1 1 1 1"},
+                    {},
+                    {{{0, 0}, {{0, 1}, {0, 2}, {0, 3}}, 5}}},
         FindingCase{"VerticalLineOfFourAtItsLowestCell",
                     {".", ".", ".", "."},
                     {"2", "2", "2", "2"},
@@ -221,11 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     {},
                     [](Table& table) { table.setFocusingColumn(2); }},
-        FindingCase{"TheWindowsRightEdgeCutsTheArms",
-                    {"..........."},
-                    {"- - - - - - - 1 1 1 1"},
-                    {},
-                    {}}),
+        FindingCase{"TheWindowsRightEdgeCutsTheArms", {"..........."}, {"- - - - - - - 1 1 1 1"}, {}, {}}),
     [](const ::testing::TestParamInfo<FindingCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -85,7 +85,8 @@ std::shared_ptr<TileObject> slotOf(const Tile& tile) {
 
 BoardPicture::BoardPicture(const std::vector<std::string>& rows, const std::vector<std::string>& pieces)
     : BoardPicture(rows) {
-    if (pieces.size() != rows.size()) throw std::invalid_argument("board picture: the two pictures differ in rows");
+    if (pieces.size() != rows.size())
+        throw std::invalid_argument("board picture: the two pictures differ in rows");
     const int rowCount = static_cast<int>(rows.size());
     for (int row = 0; row < rowCount; ++row) {
         std::istringstream line(pieces[static_cast<std::size_t>(rowCount - 1 - row)]);
@@ -129,7 +130,8 @@ void BoardPicture::place(Tile& tile, const std::string& token) {
         tile.initTileObject(totem);
         _table->addMagitekTotem(totem);
     } else if (piece == 'T') {
-        if (i >= token.size() || token[i] < '1' || token[i] > '8') throw broken("a time bomb without a colour", token);
+        if (i >= token.size() || token[i] < '1' || token[i] > '8')
+            throw broken("a time bomb without a colour", token);
         auto timeBomb = std::make_shared<TimeBomb>(token[i++] - '0');
         if (i < token.size() && token[i] == '^') {
             timeBomb->increaseRadius();
@@ -143,16 +145,27 @@ void BoardPicture::place(Tile& tile, const std::string& token) {
         const char mark = token[i];
         const int level = runOf(token, i, mark);
         switch (mark) {
-        case 'K':
-            for (int n = 0; n < level; ++n)
-                tile.addTileLock();
-            break;
-        case 'S': tile.addShell(level); break;
-        case 'F': tile.addFireWithType(level, false); break;
-        case 'Z': tile.addLightning(level, false); break;
-        case 'G': tile.addTileMagitek(level); break;
-        case 'Y': tile.addCrystalTile(level == 1 ? 1 : 2); break;
-        default: throw broken(std::string("an unknown layer '") + mark + "'", token);
+            case 'K':
+                for (int n = 0; n < level; ++n)
+                    tile.addTileLock();
+                break;
+            case 'S':
+                tile.addShell(level);
+                break;
+            case 'F':
+                tile.addFireWithType(level, false);
+                break;
+            case 'Z':
+                tile.addLightning(level, false);
+                break;
+            case 'G':
+                tile.addTileMagitek(level);
+                break;
+            case 'Y':
+                tile.addCrystalTile(level == 1 ? 1 : 2);
+                break;
+            default:
+                throw broken(std::string("an unknown layer '") + mark + "'", token);
         }
     }
 }
