@@ -694,7 +694,7 @@ void Tile::playHitEffect(HitEffect effect, double x, double y, int level) {
     SH::startAnimation(animation, true);
 }
 
-void Tile::removeBlocker(const std::shared_ptr<Blocker>& blocker, std::optional<std::size_t> index) {
+void Tile::removeBlocker(std::shared_ptr<Blocker> blocker, std::optional<std::size_t> index) {
     if (index && *index < _blockers.size() && _blockers[*index] == blocker)
         _blockers.erase(_blockers.begin() + static_cast<std::ptrdiff_t>(*index));
     else
@@ -702,7 +702,7 @@ void Tile::removeBlocker(const std::shared_ptr<Blocker>& blocker, std::optional<
     blocker->removeFromParent(true);
 }
 
-void Tile::breakLock(const std::shared_ptr<Blocker>& lock) {
+void Tile::breakLock(std::shared_ptr<Blocker> lock) {
     playHitEffect(HitEffect::Lock, x(), y());
     removeBlocker(lock);
 }

@@ -249,8 +249,9 @@ class Tile : public rt::Sprite {
     void playHitEffect(HitEffect effect, double x, double y, int level = 0);
     bool guardedHit() const;
     std::shared_ptr<Tile> self();
-    void removeBlocker(const std::shared_ptr<Blocker>& blocker, std::optional<std::size_t> index = {});
-    void breakLock(const std::shared_ptr<Blocker>& lock);
+    // By value: callers may pass an element of the stack itself.
+    void removeBlocker(std::shared_ptr<Blocker> blocker, std::optional<std::size_t> index = {});
+    void breakLock(std::shared_ptr<Blocker> lock);
     // A shell or magitek loses a level or goes.
     void hitLayeredBlocker(const std::shared_ptr<Blocker>& blocker, std::size_t index);
     // The slot's jewel under a direct or bomb hit.

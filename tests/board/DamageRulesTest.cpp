@@ -269,6 +269,26 @@ TEST_F(DamageRules, ARecolouredBombGoesOffAndAComboTakesAnyPiece) {
     EXPECT_EQ(events.bombs(), (std::vector<std::string>{"bomb 4 colour 2 (0, 0)"}));
 }
 
+TEST_F(DamageRules, DestroyingMagitekLeavesItsTotemAndTheLastLightningHitForgetsTheHighestLevel) {
+    BoardPicture board{{".."}, std::vector<std::string>{"MGG 1Z"}};
+    BoardEvents events(*board.table());
+    auto covered = board.at(0, 0);
+    covered->destroyMagitek();
+    EXPECT_FALSE(covered->isMagiteked());
+    EXPECT_EQ(BoardPicture::token(*covered), "M");
+    EXPECT_EQ(board.table()->getNumberOfMagitekTotems(), 1);
+
+    auto charged = board.at(0, 1);
+    charged->increaseLightningLevel();
+    ASSERT_EQ(charged->getHighestLightningLevel(), 2);
+    charged->matchDirectly(BombType::None);
+    EXPECT_EQ(charged->getHighestLightningLevel(), 2);
+    charged->matchDirectly(BombType::None);
+    EXPECT_EQ(charged->getHighestLightningLevel(), 0);
+    EXPECT_EQ(BoardPicture::token(*charged), "1");
+    EXPECT_EQ(events.lines(), (std::vector<std::string>{"lightning (0, 1)", "lightning (0, 1)"}));
+}
+
 TEST_F(DamageRules, AFallingNineCellBombLeavesATimeBombThatFallsOnToTheSameCell) {
     BoardPicture board{{".", ".", "."}, {"5n", "-", "-"}};
     auto top = board.at(2, 0);
