@@ -1,9 +1,15 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "board/BombType.h"
+
+#include "runtime/anim/Tween.h"
 #include "runtime/display/Sprite.h"
 
 namespace bm {
@@ -39,6 +45,34 @@ class Table : public rt::Sprite {
     using MedalCallback = std::function<void(const std::shared_ptr<Medal>&)>;
     using MagitekTotemCallback = std::function<void(const std::shared_ptr<MagitekTotem>&)>;
     using TileCallback = std::function<void(const std::shared_ptr<Tile>&)>;
+
+    // Match shapes. A record holds, for one anchor, the same-coloured cells around it in 28 slots (arms
+    // left, right, up, down of four cells each, then four diagonal groups of three), the anchor in slot 28,
+    // and the mask of the filled slots 0 to 27.
+    static constexpr int matchTypeCount = 10;
+    static constexpr int anchorSlot = 28;
+    struct ConsideredTiles {
+        std::array<std::shared_ptr<Tile>, anchorSlot + 1> tiles;
+        std::uint32_t mask = 0;
+    };
+    // A shape: its mask (the bits of its slots) and its slots in member order.
+    struct MatchFormula {
+        std::uint32_t mask = 0;
+        std::vector<int> slots;
+    };
+    struct PendingMatch {
+        std::shared_ptr<Tile> tile;
+        std::vector<std::shared_ptr<Tile>> tiles;
+        int matchType = 0;
+    };
+    // A bomb set off on the board, waiting for its effect.
+    struct BombRequest {
+        BombType type = BombType::None;
+        std::weak_ptr<Tile> tile;
+        int colour = 0;
+    };
+    // Seconds a used-up piece's copy takes to fly onto the new bomb.
+    static constexpr double combineFlySeconds = 0.25;
 
     // `nonMaskLayer`: the level's unmasked layer, which receives the bomb-effect and blocker-effect layers.
     // `highlightLayer`: the level's highlight layer, shown between the ward and shuffle layers.
@@ -81,6 +115,46 @@ class Table : public rt::Sprite {
     // Treasure boxes not yet freed. The list stays empty until the boxes are placed.
     const std::vector<std::shared_ptr<TileTreasureBox>>& tboxes() const { return _tboxes; }
     bool areThereAnyTboxesAtTile(const Tile& tile) const;
+
+    // Magitek totems not yet freed, in the order registered.
+    void addMagitekTotem(const std::shared_ptr<MagitekTotem>& totem);
+    // Takes the freed totem off the list, then reports it.
+    void popMagitekTotem(const std::shared_ptr<MagitekTotem>& totem);
+    int getNumberOfMagitekTotems() const { return static_cast<int>(_magitekTotems.size()); }
+    // Frees the boxes none of whose cells keeps a crystal, last placed first.
+    void checkTBoxes();
+
+    // Match finding. Every collection leaves its marks set; the caller clears them at once.
+    const std::array<std::vector<MatchFormula>, matchTypeCount>& matchFormulaseses() const {
+        return _matchFormulaseses;
+    }
+    std::optional<ConsideredTiles> createConsideredTiles(const std::shared_ptr<Tile>& anchor) const;
+    // The members of the first formula of `matchType` that fits and whose cells are unmarked, else empty.
+    std::optional<std::vector<std::shared_ptr<Tile>>> hasMatchTypeAtConsideredTiles(
+        const ConsideredTiles& record, int matchType) const;
+    static void markMatchedTiles(Tile& anchor, const std::vector<std::shared_ptr<Tile>>& members);
+    void retrieveAndMarkAnyMatchAtTile(const std::shared_ptr<Tile>& tile);
+    void retrieveAndMarkAllMatches();
+    void clearAllMatchedMark();
+    bool hasAnyPendingMatches() const { return !_pendingMatches.empty(); }
+    void clearAllPendingMatches() { _pendingMatches.clear(); }
+    const std::vector<PendingMatch>& pendingMatches() const { return _pendingMatches; }
+
+    // Performing matches.
+    bool performAllPendingMatches();
+    bool performMatchingTiles(const std::shared_ptr<Tile>& anchor,
+                              const std::vector<std::shared_ptr<Tile>>& members, int matchType);
+    static BombType bombTypeOfMatchType(int matchType);
+    void matchDirectlyAtTile(Tile& tile, BombType bombType);
+    void matchDirectlyAtTileNeedBreakAnimation(Tile& tile, BombType bombType, bool withBreakAnimation);
+    void removeCombineTileObject(const rt::Tween& tween);
+
+    // Bombs set off wait here, in order, until their effects exist.
+    void triggerBomb(BombType type, const std::shared_ptr<Tile>& tile, int colour);
+    const std::vector<BombRequest>& bombRequests() const { return _bombRequests; }
+
+    // The water rise of one destroyed water ore.
+    void increaseWaterLevelByTile(const std::shared_ptr<Ore>& ore);
 
     // Draws `second` just above `first` in the piece layer.
     void swapZOrderBetweenTileObjects(const TileObject& first, const TileObject& second);
@@ -144,6 +218,9 @@ class Table : public rt::Sprite {
     void onDispose() override;
 
   private:
+    void fillMatchFormulas();
+    std::shared_ptr<Tile> tileInFocusAt(int row, int column) const;
+
     template <typename Function, typename... Args>
     static void report(const Function& function, Args&&... args);
 
@@ -157,6 +234,10 @@ class Table : public rt::Sprite {
     int _currentFocusOrderIndex = 0;
     std::vector<FocusPoint> _focusOrder;
     std::vector<std::shared_ptr<TileTreasureBox>> _tboxes;
+    std::vector<std::shared_ptr<MagitekTotem>> _magitekTotems;
+    std::array<std::vector<MatchFormula>, matchTypeCount> _matchFormulaseses;
+    std::vector<PendingMatch> _pendingMatches;
+    std::vector<BombRequest> _bombRequests;
     bool _lockedByBombTwoColour = false;
     bool _canHaveBlueFire = false;
     bool _auraMode = false;

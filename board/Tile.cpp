@@ -12,11 +12,13 @@
 #include "board/Coal.h"
 #include "board/Fire.h"
 #include "board/Lightning.h"
+#include "board/MagitekTotem.h"
 #include "board/Ore.h"
 #include "board/TileCrystal.h"
 #include "board/TileLock.h"
 #include "board/TileMagitek.h"
 #include "board/TileShell.h"
+#include "board/TimeBomb.h"
 #include "board/Ward.h"
 #include "runtime/app/Random.h"
 #include "runtime/core/Log.h"
@@ -615,6 +617,383 @@ void Tile::disposeLayers() {
     for (const auto& line : {_finishLine, _fallingLine})
         if (line) line->removeFromParent(true);
     if (_ward) _ward->removeFromParent(true);
+}
+
+}  // namespace bm
+
+// ---- Damage rules ----
+
+namespace bm {
+
+namespace {
+
+enum class EffectLayer { BlockerEffect, Crystal, FinishLine };
+
+struct HitArt {
+    const char* prefix;  // fire and lightning add the level before the hit and "-"
+    const char* atlas;
+    EffectLayer layer;
+    double scale;
+    const char* sound;  // empty for none
+};
+
+// By Tile::HitEffect.
+constexpr std::array<HitArt, 8> kHitArt{{
+    {"break-tile-lock-", "breaks-1", EffectLayer::BlockerEffect, 2, "break-lock"},
+    {"break-rock-", "breaks-1", EffectLayer::BlockerEffect, 2, "break-rock"},
+    {"break-magitek-", "breaks-1", EffectLayer::BlockerEffect, 2, "break-magitek"},
+    {"break-crystal-", "breaks-1", EffectLayer::Crystal, 2, "break-crystal"},
+    {"break-coal-", "breaks-1", EffectLayer::BlockerEffect, 1, "break-coal"},
+    {"jewel-break-", "ingame", EffectLayer::BlockerEffect, 1, ""},
+    {"fire-disappear-", "fires", EffectLayer::FinishLine, 1, "fire-disappear"},
+    {"lightning-disappear-", "lightnings", EffectLayer::BlockerEffect, 1, "lightning-decrease"},
+}};
+constexpr int hitSoundFrame = 2;
+
+// The four grid neighbours an indirect hit reaches, in order.
+constexpr std::array<std::array<int, 2>, 4> kNeighbourSteps{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
+
+bool isJewelColour(int matchIndex) {
+    return matchIndex >= 1 && matchIndex <= GameConfig::numOfColours;
+}
+
+template <typename Kind>
+bool is(const std::shared_ptr<Blocker>& blocker) {
+    return dynamic_cast<const Kind*>(blocker.get()) != nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<Tile> Tile::self() {
+    return std::static_pointer_cast<Tile>(weak_from_this().lock());
+}
+
+bool Tile::guardedHit() const {
+    auto table = getTable();
+    return table && table->isTileInFocus(*this);
+}
+
+void Tile::playHitEffect(HitEffect effect, double x, double y, int level) {
+    const HitArt& art = kHitArt[static_cast<std::size_t>(effect)];
+    const std::weak_ptr<rt::DisplayObjectContainer>& target =
+        art.layer == EffectLayer::Crystal      ? _crystalLayer
+        : art.layer == EffectLayer::FinishLine ? _finishLineLayer
+                                               : _blockerEffectLayer;
+    auto layer = target.lock();
+    if (!layer) return;
+    std::string prefix = art.prefix;
+    if (effect == HitEffect::Fire || effect == HitEffect::Lightning) prefix += std::to_string(level) + "-";
+    auto animation = SH::newAnimation(BoardArt::atlas(art.atlas), prefix);
+    animation->setScaleX(art.scale);
+    animation->setScaleY(art.scale);
+    animation->setX(x);
+    animation->setY(y);
+    if (*art.sound) animation->setSoundAtFrame(art.sound, hitSoundFrame);
+    layer->addChild(animation);
+    SH::startAnimation(animation, true);
+}
+
+void Tile::removeBlocker(std::shared_ptr<Blocker> blocker, std::optional<std::size_t> index) {
+    if (index && *index < _blockers.size() && _blockers[*index] == blocker)
+        _blockers.erase(_blockers.begin() + static_cast<std::ptrdiff_t>(*index));
+    else
+        std::erase(_blockers, blocker);
+    blocker->removeFromParent(true);
+}
+
+void Tile::breakLock(std::shared_ptr<Blocker> lock) {
+    playHitEffect(HitEffect::Lock, x(), y());
+    removeBlocker(lock);
+}
+
+std::optional<std::size_t> Tile::topmostLockIndex() const {
+    for (std::size_t i = _blockers.size(); i-- > 0;)
+        if (is<TileLock>(_blockers[i])) return i;
+    return std::nullopt;
+}
+
+void Tile::clearSlot() {
+    auto object = std::move(_tileObject);
+    _tileObject.reset();
+    if (!object) return;
+    object->setOwnerTile(nullptr);
+    object->removeFromParent(true);
+}
+
+void Tile::hitLayeredBlocker(const std::shared_ptr<Blocker>& blocker, std::size_t index) {
+    const bool magitek = is<TileMagitek>(blocker);
+    playHitEffect(magitek ? HitEffect::Magitek : HitEffect::Rock, x(), y());
+    if (blocker->getLevel() > 1) {
+        blocker->decreaseLevel();
+        return;
+    }
+    removeBlocker(blocker, index);
+    if (!magitek) return;
+    _magiteked = false;
+    freeMagitekTotemIfAny();
+}
+
+void Tile::hitJewel(BombType bombType, bool withBreakAnimation) {
+    auto ore = std::dynamic_pointer_cast<Ore>(_tileObject);
+    if (!ore) return;
+    auto table = getTable();
+    const int matchIndex = ore->matchIndex();
+    const double jewelX = ore->x();
+    const double jewelY = ore->y();
+    if (ore->isWaterOre() && table) table->increaseWaterLevelByTile(ore);
+    if (ore->isBomb()) {
+        triggerBomb();
+    } else if (bombType != BombType::None) {
+        ore->setBombType(bombType);
+    } else {
+        clearSlot();
+        if (!withBreakAnimation) return;
+        if (table) table->gotJewelColour(matchIndex, jewelX, jewelY);
+        playHitEffect(HitEffect::Jewel, jewelX, jewelY);
+    }
+}
+
+void Tile::hitCrystals() {
+    auto table = getTable();
+    for (std::size_t i = _crystalBlockers.size(); i-- > 0;) {
+        auto crystal = _crystalBlockers[i];
+        playHitEffect(HitEffect::Crystal, x(), y());
+        if (crystal->getCrystalType() >= 3) {
+            crystal->setCrystalType(table && table->areThereAnyTboxesAtTile(*this) ? 2 : 1);
+            continue;
+        }
+        _crystalBlockers.erase(_crystalBlockers.begin() + static_cast<std::ptrdiff_t>(i));
+        crystal->removeFromParent(true);
+        if (table) table->checkTBoxes();
+    }
+}
+
+void Tile::destroyCoal() {
+    if (!containCoal()) return;
+    if (auto lock = topmostLockIndex()) {
+        breakLock(_blockers[*lock]);
+        return;
+    }
+    const double coalX = _tileObject->x();
+    const double coalY = _tileObject->y();
+    clearSlot();
+    playHitEffect(HitEffect::Coal, coalX, coalY);
+}
+
+void Tile::matchDirectlyNeedBreakAnimation(BombType bombType, bool withBreakAnimation) {
+    if (!guardedHit()) return;
+    auto keep = self();
+    for (std::size_t i = _blockers.size(); i-- > 0;) {
+        auto blocker = _blockers[i];
+        if (is<TileLock>(blocker)) {
+            breakLock(blocker);
+        } else if (auto lightning = std::dynamic_pointer_cast<Lightning>(blocker)) {
+            damageLightning(lightning, i);
+        } else {
+            continue;
+        }
+        // Only a hit that makes a bomb goes on to the jewel.
+        if (bombType == BombType::None) return;
+        break;
+    }
+    hitJewel(bombType, withBreakAnimation);
+    hitCrystals();
+    auto table = getTable();
+    if (!table) return;
+    for (const auto& step : kNeighbourSteps) {
+        if (auto neighbour = table->getTileAtRowColumn(_row + step[0], _column + step[1]))
+            neighbour->matchIndirectly();
+    }
+}
+
+void Tile::matchIndirectly() {
+    if (!guardedHit()) return;
+    auto keep = self();
+    for (std::size_t i = _blockers.size(); i-- > 0;) {
+        auto blocker = _blockers[i];
+        if (is<TileShell>(blocker) || is<TileMagitek>(blocker)) {
+            hitLayeredBlocker(blocker, i);
+            return;
+        }
+        if (auto fire = std::dynamic_pointer_cast<Fire>(blocker)) {
+            // A lock anywhere on the cell takes the hit in the fire's place.
+            if (auto lock = topmostLockIndex())
+                breakLock(_blockers[*lock]);
+            else
+                damageFire(fire, i);
+            return;
+        }
+    }
+    destroyCoal();
+}
+
+void Tile::damagedByBombWithAura(bool withAura) {
+    if (!guardedHit()) return;
+    auto keep = self();
+    // A fire lets the hit go on to the blocker below; every other blocker ends it.
+    const auto stack = _blockers;
+    for (std::size_t i = stack.size(); i-- > 0;) {
+        const auto& blocker = stack[i];
+        if (auto fire = std::dynamic_pointer_cast<Fire>(blocker)) {
+            damageFire(fire, i);
+            continue;
+        }
+        if (is<TileLock>(blocker))
+            breakLock(blocker);
+        else if (auto lightning = std::dynamic_pointer_cast<Lightning>(blocker))
+            damageLightning(lightning, i);
+        else
+            hitLayeredBlocker(blocker, i);
+        return;
+    }
+    if (withAura) litAuraNeedAnimation(true);
+    if (containCoal())
+        destroyCoal();
+    else
+        hitJewel(BombType::None, true);
+    hitCrystals();
+}
+
+void Tile::triggerBomb() {
+    auto table = getTable();
+    auto ore = std::dynamic_pointer_cast<Ore>(_tileObject);
+    if (!table || !ore || !ore->isBomb()) return;
+    auto keep = self();
+    const int matchIndex = ore->matchIndex();
+    const BombType type = ore->getBombType();
+    const double jewelX = ore->x();
+    const double jewelY = ore->y();
+    std::vector<std::shared_ptr<Tile>> destinations;
+    for (const auto& destination : ore->getDestinationTiles())
+        if (auto cell = destination.lock()) destinations.push_back(std::move(cell));
+    ore->setBombType(BombType::None);
+    table->triggerBomb(type, keep, matchIndex);
+    table->gotJewelColour(matchIndex, jewelX, jewelY);
+    if (type != BombType::BombNineTiles) {
+        clearSlot();
+        if (isJewelColour(matchIndex)) playHitEffect(HitEffect::Jewel, jewelX, jewelY);
+        return;
+    }
+    // The time bomb takes the jewel's place, also in the drawing order, and falls on where it was going.
+    auto timeBomb = std::make_shared<TimeBomb>(matchIndex);
+    timeBomb->setX(jewelX);
+    timeBomb->setY(jewelY);
+    for (const auto& cell : destinations)
+        timeBomb->addDestinationTile(cell);
+    if (auto* parent = ore->parent()) {
+        const int index = parent->getChildIndex(*ore);
+        ore->setOwnerTile(nullptr);
+        ore->removeFromParent(true);
+        parent->addChildAt(timeBomb, index);
+    } else {
+        ore->setOwnerTile(nullptr);
+        ore->dispose();
+        if (auto layer = _oreLayer.lock()) layer->addChild(timeBomb);
+    }
+    setTileObject(timeBomb);
+}
+
+void Tile::recolourToBombType(BombType bombType) {
+    auto table = getTable();
+    auto ore = std::dynamic_pointer_cast<Ore>(_tileObject);
+    if (!table || !ore) return;
+    auto keep = self();
+    if (ore->isWaterOre()) table->increaseWaterLevelByTile(ore);
+    if (ore->isBomb())
+        triggerBomb();
+    else
+        ore->setBombType(bombType);
+}
+
+void Tile::removeBombOneColourDone() {
+    auto table = getTable();
+    if (!table) return;
+    auto keep = self();
+    for (std::size_t i = _blockers.size(); i-- > 0;) {
+        auto blocker = _blockers[i];
+        if (is<TileLock>(blocker)) {
+            breakLock(blocker);
+            break;
+        }
+        if (auto lightning = std::dynamic_pointer_cast<Lightning>(blocker)) {
+            if (damageLightning(lightning, i) > 0) return;
+            break;
+        }
+    }
+    if (auto ore = std::dynamic_pointer_cast<Ore>(_tileObject)) {
+        if (ore->isWaterOre()) table->increaseWaterLevelByTile(ore);
+        clearSlot();
+    }
+    hitCrystals();
+}
+
+void Tile::removeTileObjectForBombCombo() {
+    if (!_tileObject) return;
+    auto keep = self();
+    auto table = getTable();
+    if (auto ore = std::dynamic_pointer_cast<Ore>(_tileObject); ore && table) {
+        if (ore->isWaterOre()) table->increaseWaterLevelByTile(ore);
+        table->gotJewelColour(ore->matchIndex(), ore->x(), ore->y());
+    }
+    clearSlot();
+}
+
+void Tile::addThreeRadiusTimeBomb(int colour, double x, double y) {
+    if (!getTable()) return;
+    auto timeBomb = std::make_shared<TimeBomb>(colour);
+    timeBomb->increaseRadius();
+    timeBomb->setX(x);
+    timeBomb->setY(y);
+    if (auto layer = _oreLayer.lock()) layer->addChild(timeBomb);
+    clearSlot();
+    setTileObject(timeBomb);
+}
+
+void Tile::damageFire(const std::shared_ptr<Fire>& fire, std::size_t index) {
+    if (!fire) return;
+    auto keep = self();
+    playHitEffect(HitEffect::Fire, x(), y(), fire->getLevel());
+    if (fire->getLevel() > 1)
+        fire->decreaseLevel();
+    else
+        removeBlocker(fire, index);
+    if (auto table = getTable()) table->destroyedFireAt(keep);
+}
+
+int Tile::damageLightning(const std::shared_ptr<Lightning>& lightning, std::size_t index) {
+    if (!lightning) return 0;
+    auto keep = self();
+    auto table = getTable();
+    playHitEffect(HitEffect::Lightning, x(), y(), lightning->getLevel());
+    if (lightning->getLevel() > 1) {
+        lightning->decreaseLevel();
+        if (table) table->destroyedLightningAt(keep);
+        return lightning->getLevel();
+    }
+    removeBlocker(lightning, index);
+    _highestLightningLevel = 0;
+    if (table) table->destroyedLightningAt(keep);
+    return 0;
+}
+
+void Tile::destroyMagitek() {
+    for (std::size_t i = _blockers.size(); i-- > 0;) {
+        if (!is<TileMagitek>(_blockers[i])) continue;
+        playHitEffect(HitEffect::Magitek, x(), y());
+        removeBlocker(_blockers[i], i);
+        _magiteked = false;
+        return;
+    }
+}
+
+void Tile::freeMagitekTotemIfAny() {
+    auto totem = std::dynamic_pointer_cast<MagitekTotem>(_tileObject);
+    if (!totem) return;
+    auto keep = self();
+    totem->removeFromParent(false);
+    totem->setOwnerTile(nullptr);
+    _tileObject.reset();
+    if (auto table = getTable()) table->popMagitekTotem(totem);
 }
 
 }  // namespace bm

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BombType.h"
 #include "board/Direction.h"
 #include "runtime/display/Image.h"
 #include "runtime/display/Quad.h"
@@ -196,6 +197,34 @@ class Tile : public rt::Sprite {
     void addWard(int type, int side);
     const std::shared_ptr<Ward>& ward() const { return _ward; }
 
+    // ---- Damage rules ----
+    // Hits outside the focus window do nothing: the direct, the indirect and the bomb hit.
+
+    // The direct hit: bomb type None destroys, another turns the cell's jewel into that bomb. Without the
+    // break animation a destroyed jewel goes silently (the match reports its colour itself).
+    void matchDirectly(BombType bombType) { matchDirectlyNeedBreakAnimation(bombType, true); }
+    void matchDirectlyNeedBreakAnimation(BombType bombType, bool withBreakAnimation);
+    // A direct hit on a grid neighbour.
+    void matchIndirectly();
+    // An explosion over the cell; with aura the cell's aura is lit when the hit gets through.
+    void damagedByBombWithAura(bool withAura);
+    // Sets off the bomb jewel in the slot: its effect is asked of the board, its colour reported.
+    void triggerBomb();
+    void recolourToBombType(BombType bombType);
+    // Clears a spent colour or recolour bomb's own cell.
+    void removeBombOneColourDone();
+    // Takes the object out for a combination of two swapped bombs.
+    void removeTileObjectForBombCombo();
+    void addThreeRadiusTimeBomb(int colour, double x, double y);
+    // One hit on a blocker of the stack, found at `index` (or, if the stack changed, wherever it lies).
+    void damageFire(const std::shared_ptr<Fire>& fire, std::size_t index);
+    // The lightning's remaining level, 0 when it is gone.
+    int damageLightning(const std::shared_ptr<Lightning>& lightning, std::size_t index);
+    // The topmost magitek goes, whatever its level; a magitek totem under it stays.
+    void destroyMagitek();
+    void freeMagitekTotemIfAny();
+    // ---- end of damage rules ----
+
     // The focus window moved: shown puts back what is off the display, hidden takes it off (not disposed).
     void updateVisibility(bool shown);
 
@@ -214,6 +243,24 @@ class Tile : public rt::Sprite {
     std::optional<Direction> lowestDirectionTo(const Tile& tile) const;
     void placeObjectInCell(const std::shared_ptr<TileObject>& object);
     void removeBackground();
+
+    // ---- Damage rules ----
+    enum class HitEffect { Lock, Rock, Magitek, Crystal, Coal, Jewel, Fire, Lightning };
+    void playHitEffect(HitEffect effect, double x, double y, int level = 0);
+    bool guardedHit() const;
+    std::shared_ptr<Tile> self();
+    // By value: callers may pass an element of the stack itself.
+    void removeBlocker(std::shared_ptr<Blocker> blocker, std::optional<std::size_t> index = {});
+    void breakLock(std::shared_ptr<Blocker> lock);
+    // A shell or magitek loses a level or goes.
+    void hitLayeredBlocker(const std::shared_ptr<Blocker>& blocker, std::size_t index);
+    // The slot's jewel under a direct or bomb hit.
+    void hitJewel(BombType bombType, bool withBreakAnimation);
+    void hitCrystals();
+    void destroyCoal();
+    // The topmost TileLock of the stack, or none.
+    std::optional<std::size_t> topmostLockIndex() const;
+    void clearSlot();
 
     // ---- Cell layers ----
     void pushBlocker(const std::shared_ptr<Blocker>& blocker);

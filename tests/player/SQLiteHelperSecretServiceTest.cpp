@@ -271,10 +271,11 @@ TEST(SQLiteHelperSecretServiceTest, AStartWithoutABusLeavesNoDaemonRunning) {
     const auto left = processesWith(marker);
     std::string names;
     for (const auto& [pid, name] : left) {
-        names += name + " (" + std::to_string(pid) + ") ";
         ::kill(pid, SIGTERM);  // started by this test's child; don't leave them to the machine
+        // The X server is xvfb-run's own: it signals it on the way out without waiting for it to go.
+        if (name != "Xvfb") names += name + " (" + std::to_string(pid) + ") ";
     }
-    EXPECT_TRUE(left.empty()) << "still running: " << names;
+    EXPECT_TRUE(names.empty()) << "still running: " << names;
 }
 
 }  // namespace
