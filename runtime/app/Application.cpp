@@ -249,8 +249,8 @@ void Application::waitUntil(double dueMs) {
 
 void Application::logFrameTimes() const {
     if (_pacedFrames == 0) return;
-    log().info("Frames: {} run, {} drawn; {} started more than {} ms late, the latest by {:.2f} ms", _frameCount,
-               _drawnFrameCount, _lateFrames, lateFrameMs, _maxLatenessMs);
+    log().info("Frames: {} run, {} drawn; {} started more than {} ms late, the latest by {:.2f} ms",
+               _frameCount, _drawnFrameCount, _lateFrames, lateFrameMs, _maxLatenessMs);
 }
 
 void Application::step(double dt) {

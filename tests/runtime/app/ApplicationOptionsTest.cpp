@@ -51,4 +51,12 @@ TEST(ApplicationOptions, AValueIsNotMistakenForTheNextOption) {
     EXPECT_EQ(options.frameLimit, 3);
 }
 
+TEST(ApplicationOptions, RendererIsChosenByNameAndAnUnknownNameLeavesTheChoiceAutomatic) {
+    EXPECT_EQ(parse({}).renderer, rt::RendererPreference::Auto);
+    EXPECT_EQ(parse({"--renderer", "software"}).renderer, rt::RendererPreference::Software);
+    EXPECT_EQ(parse({"--renderer=gpu", "--frames", "2"}).renderer, rt::RendererPreference::Gpu);
+    EXPECT_EQ(parse({"--renderer", "opengl"}).renderer, rt::RendererPreference::Auto);
+    EXPECT_EQ(parse({"--renderer", "--frames", "2"}).frameLimit, 2);
+}
+
 }  // namespace
