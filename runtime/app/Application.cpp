@@ -272,7 +272,7 @@ void Application::render() {
     _stage->render(_renderer);
     runPhase(FramePhase::Render, Clock::current().frameDt());
     SDL_RenderPresent(_renderer);
-    ++_drawnFrameCount;
+    if (++_drawnFrameCount == 1) log().info("First frame drawn");
 }
 
 void Application::setClearColour(std::uint32_t rgb) {
