@@ -2,6 +2,7 @@
 
 #include "runtime/core/Log.h"
 #include "runtime/display/EnterFrameEvent.h"
+#include "runtime/display/Texture.h"
 
 #include <cxxabi.h>
 
@@ -31,8 +32,10 @@ BaseScene::BaseScene() {
         updateFrame(frame ? frame->passedTime() : 0.0);
     });
     // Says which screen is up, so a user (and scripts/measure.sh) can follow the game from its log.
-    addEventListener(rt::Event::ADDED_TO_STAGE,
-                     [this](rt::Event&) { rt::log().info("scene: {} is up", className(typeid(*this))); });
+    addEventListener(rt::Event::ADDED_TO_STAGE, [this](rt::Event&) {
+        rt::log().info("scene: {} is up ({} MiB of textures held)", className(typeid(*this)),
+                       rt::Texture::decodedBytesHeld() >> 20);
+    });
 }
 
 }  // namespace bm

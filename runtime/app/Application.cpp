@@ -11,6 +11,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -96,6 +99,12 @@ Application::~Application() {
 
 bool Application::open(const ApplicationOptions& options) {
     _frameLimit = options.frameLimit;
+#if defined(__GLIBC__)
+    // Decoded pictures are large blocks made on worker threads and freed once uploaded (or unloaded). glibc
+    // would raise its mmap threshold past their size after the first one is freed, and later ones would
+    // then stay in the heap after free: a fixed threshold hands their memory back to the system.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
 
     // Touches arrive as touches and the mouse as the mouse: no synthesised duplicates of either.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -168,8 +177,12 @@ bool Application::createRenderer(RendererPreference preference) {
         }
     }
     _rendererChoice = *choice;
-    if (!_renderer)
+    if (!_renderer) {
+        // Left to itself, SDL shows a software renderer's frames through a GPU renderer's texture: on a
+        // software rasteriser that costs more than the drawing, so the window's own surface is used.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
     if (!_renderer) {
         log().error("No renderer: {}", SDL_GetError());
         return false;

@@ -100,6 +100,14 @@ void Texture::disposeAllOf(SDL_Renderer* renderer) {
     std::erase_if(liveRoots(), [](const std::weak_ptr<Texture>& w) { return w.expired(); });
 }
 
+std::size_t Texture::decodedBytesHeld() {
+    std::size_t bytes = 0;
+    for (const auto& weak : liveRoots())
+        if (auto t = weak.lock(); t && t->_handle)
+            bytes += std::size_t(t->_rootWidth) * std::size_t(t->_rootHeight) * 4;
+    return bytes;
+}
+
 Texture::~Texture() {
     onDispose();
 }

@@ -28,6 +28,8 @@ class Texture : public Disposable, public std::enable_shared_from_this<Texture> 
                                                std::optional<Rectangle> frame = {});
     // Destroys every root texture made on this renderer; call before SDL_DestroyRenderer.
     static void disposeAllOf(SDL_Renderer* renderer);
+    // What the live root textures (not their silhouettes) take decoded, at 4 bytes a pixel.
+    static std::size_t decodedBytesHeld();
 
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
