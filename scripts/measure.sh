@@ -90,6 +90,7 @@ measureGame() {  # renderer run
     waitFor "$log" "StartMenuScene is up" 60 || { echo "measure.sh: no start menu ($log)" >&2; return 1; }
     record "$renderer-first" $(($(logMs "$log" "First frame drawn") - start))
     record "$renderer-menu" $(($(logMs "$log" "StartMenuScene is up") - start))
+    record "$renderer-textures" "$(grep -m1 -F "StartMenuScene is up" "$log" | sed -E 's/.*\(([0-9]+) MiB of textures.*/\1/')"
     sleep 2  # the menu's entrance animations end
     record "$renderer-rss" $(($(kib "$pid" VmRSS) / 1024))
     record "$renderer-idle-menu" "$(cpuRate "$pid" "$idle")"
@@ -128,7 +129,7 @@ done
 
 m() { echo "${results[$1]}" | median; }
 cpu=$(grep -m1 "model name" /proc/cpuinfo | sed 's/.*: //')
-echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') by scripts/measure.sh on $(nproc) cores ($cpu), $(($(awk '/MemTotal/ {print $2}' /proc/meminfo) / 1024 / 1024)) GiB,"
+echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') by scripts/measure.sh on $(nproc) cores ($cpu), $(($(awk '/MemTotal/ {print $2}' /proc/meminfo) / 1024 / 1024)) GiB, load average $(cut -d' ' -f1 /proc/loadavg) at the end,"
 echo "Xvfb 1280x720; median of $runs runs. Left to choose, the game takes: $(cat "$work/renderer-auto.txt")."
 echo "GPU column: $(cat "$work/renderer-gpu.txt")."
 echo
@@ -140,5 +141,6 @@ echo "| idle CPU, start menu | < 20 ms/s | $(m software-idle-menu) ms/s | $(m gp
 echo "| idle CPU, map | < 20 ms/s | $(m software-idle-map) ms/s | $(m gpu-idle-map) ms/s |"
 echo "| CPU, one looping clip | < 150 ms/s (software) | $(m software-clip) ms/s | $(m gpu-clip) ms/s |"
 echo "| frames started > 1 ms late | 0 | $(m software-late) of $(m software-frames) (latest $(m software-latest) ms) | $(m gpu-late) of $(m gpu-frames) (latest $(m gpu-latest) ms) |"
-echo "| RSS at the start menu | < 250 MiB | $(m software-rss) MiB | $(m gpu-rss) MiB |"
+echo "| textures held at the start menu, decoded | | $(m software-textures) MiB | $(m gpu-textures) MiB |"
+echo "| RSS at the start menu | <= textures + 64 MiB, < 250 MiB | $(m software-rss) MiB | $(m gpu-rss) MiB |"
 echo "| peak RSS (after the map) | | $(m software-peak) MiB | $(m gpu-peak) MiB |"
