@@ -112,24 +112,41 @@ measureGame() {  # renderer run
     grep -F "Stage " "$log" | head -1 | sed -E 's/.*renderer: //' >"$work/renderer-$renderer.txt"
 }
 
+# The start menu in a 960x540 window, which loads the "-sd" pictures.
+measureSd() {  # renderer run
+    local log="$work/sd-$1-$2.log"
+    mkdir -p "$work/sd-data-$1-$2"
+    XDG_DATA_HOME="$work/sd-data-$1-$2" "$game" --renderer "$1" --window 960x540 >"$log" 2>&1 &
+    gamePid=$!
+    waitFor "$log" "StartMenuScene is up" 60 || { echo "measure.sh: no start menu ($log)" >&2; return 1; }
+    sleep 2
+    record "$1-sd-rss" $(($(kib "$gamePid" VmRSS) / 1024))
+    record "$1-sd-textures" "$(grep -m1 -F "StartMenuScene is up" "$log" | sed -E 's/.*\(([0-9]+) MiB of textures.*/\1/')"
+    kill -TERM "$gamePid"
+    wait "$gamePid" || true
+    gamePid=""
+}
+
 measureClip() {  # renderer
     local out
     out=$("$clipBench" --renderer "$1" --frames $((idle * 30)) 2>/dev/null | grep loopingClip)
     record "$1-clip" "$(echo "$out" | sed -E 's/.*cpu_ms_per_s=([0-9.]+).*/\1/' | cut -d. -f1)"
 }
 
+loadBefore=$(cut -d' ' -f1 /proc/loadavg)
 "$game" --frames 1 --window 1280x720 2>&1 | grep -F "Stage " | head -1 | sed -E 's/.*renderer: //' >"$work/renderer-auto.txt"
 for renderer in software gpu; do
     for i in $(seq 1 "$runs"); do
         echo "run $i, $renderer renderer" >&2
         measureGame "$renderer" "$i"
         measureClip "$renderer"
+        measureSd "$renderer" "$i"
     done
 done
 
 m() { echo "${results[$1]}" | median; }
 cpu=$(grep -m1 "model name" /proc/cpuinfo | sed 's/.*: //')
-echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') by scripts/measure.sh on $(nproc) cores ($cpu), $(($(awk '/MemTotal/ {print $2}' /proc/meminfo) / 1024 / 1024)) GiB, load average $(cut -d' ' -f1 /proc/loadavg) at the end,"
+echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') by scripts/measure.sh on $(nproc) cores ($cpu), $(($(awk '/MemTotal/ {print $2}' /proc/meminfo) / 1024 / 1024)) GiB, load average $loadBefore before and $(cut -d' ' -f1 /proc/loadavg) after,"
 echo "Xvfb 1280x720; median of $runs runs. Left to choose, the game takes: $(cat "$work/renderer-auto.txt")."
 echo "GPU column: $(cat "$work/renderer-gpu.txt")."
 echo
@@ -144,3 +161,5 @@ echo "| frames started > 1 ms late | 0 | $(m software-late) of $(m software-fram
 echo "| textures held at the start menu, decoded | | $(m software-textures) MiB | $(m gpu-textures) MiB |"
 echo "| RSS at the start menu | <= textures + 64 MiB, < 250 MiB | $(m software-rss) MiB | $(m gpu-rss) MiB |"
 echo "| peak RSS (after the map) | | $(m software-peak) MiB | $(m gpu-peak) MiB |"
+echo "| textures held at the start menu, 960x540 (\"-sd\"), decoded | | $(m software-sd-textures) MiB | $(m gpu-sd-textures) MiB |"
+echo "| RSS at the start menu, 960x540 (\"-sd\") | < 100 MiB | $(m software-sd-rss) MiB | $(m gpu-sd-rss) MiB |"
