@@ -9,6 +9,9 @@
 #include <string>
 
 #include "support/game/StartupFixture.h"
+#include "runtime/app/AppDirectories.h"
+#include "runtime/core/Log.h"
+#include "support/game/StartupFixture.h"
 
 namespace {
 
@@ -44,6 +47,11 @@ BENCHMARK(startUp)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecon
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The game's log would bury the figures; a start that fails is reported by the benchmark instead.
+    rt::log().set_level(spdlog::level::off);
+    // The music and the outline fonts are found beside the executable, as the game's are: here that is the
+    // generated tree, not the benchmark's own folder.
+    rt::setApplicationDirectoryForTests(bm::test::generatedTreeParent());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

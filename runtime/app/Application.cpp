@@ -13,9 +13,14 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
+#include <chrono>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 namespace rt {
@@ -24,10 +29,11 @@ namespace {
 
 Application* runningApplication = nullptr;
 
-// Frame pacing: without vsync the loop sleeps up to 60 frames a second; with vsync the cap only guards
-// against a driver that claims vsync and does not block.
-constexpr double pacedFrameMs = 1000.0 / 60.0;
-constexpr double vsyncCapFrameMs = 1000.0 / 120.0;
+// The event wait counts whole milliseconds and may wake late by one: it sleeps until this much before the
+// frame is due, and a plain sleep, which is finer, covers the rest.
+constexpr double eventWaitMarginMs = 1.5;
+constexpr double lateFrameMs = 1.0;
+constexpr unsigned glRendererName = 0x1F01;  // GL_RENDERER
 
 struct KeyMapping {
     SDL_Keycode sdl;
@@ -52,6 +58,16 @@ std::optional<DeviceKey> deviceKeyFor(SDL_Keycode sym) {
 bool isHeadlessDriver(const char* driver) {
     std::string_view name = driver ? driver : "";
     return name == "dummy" || name == "offscreen";
+}
+
+// GL's name for what rasterises, for a renderer of SDL's OpenGL family; empty for any other.
+std::string glRendererOf(const SDL_RendererInfo& info) {
+    std::string_view driver = info.name ? info.name : "";
+    if (!driver.starts_with("opengl") || !SDL_GL_GetCurrentContext()) return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(glRendererName) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
 }
 
 }  // namespace
@@ -85,6 +101,12 @@ Application::~Application() {
 
 bool Application::open(const ApplicationOptions& options) {
     _frameLimit = options.frameLimit;
+#if defined(__GLIBC__)
+    // Decoded pictures are large blocks made on worker threads and freed once uploaded (or unloaded). glibc
+    // would raise its mmap threshold past their size after the first one is freed, and later ones would
+    // then stay in the heap after free: a fixed threshold hands their memory back to the system.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
 
     // Touches arrive as touches and the mouse as the mouse: no synthesised duplicates of either.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -130,23 +152,7 @@ bool Application::open(const ApplicationOptions& options) {
         return false;
     }
 
-    if (!isHeadlessDriver(driver)) {
-        _renderer = SDL_CreateRenderer(
-            _window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-        if (_renderer) {
-            // Known from the request: SDL's renderer info lists what a driver can do, not what is on.
-            _vsync = true;
-        } else {
-            log().warn("No GPU renderer ({}); drawing in software", SDL_GetError());
-        }
-    }
-    if (!_renderer) {
-        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    }
-    if (!_renderer) {
-        log().error("No renderer: {}", SDL_GetError());
-        return false;
-    }
+    if (!createRenderer(options.renderer)) return false;
     keepGraphicsDriversMappedForLeakCheck();
 
     SDL_RendererInfo info{};
@@ -156,10 +162,43 @@ bool Application::open(const ApplicationOptions& options) {
     _stage->setColor(_clearColour);
     // The game reads no text input; this keeps input methods from taking key presses.
     SDL_StopTextInput();
-    log().info("Stage {}x{} on the {} video driver, {} renderer", _stageWidth, _stageHeight,
-               driver ? driver : "?", info.name ? info.name : "?");
+    log().info("Stage {}x{} on the {} video driver, {} renderer: {}", _stageWidth, _stageHeight,
+               driver ? driver : "?", info.name ? info.name : "?", _rendererChoice.reason);
     // SDL wants the mixer opened on this thread; an engine already open (a silent test) stays as it is.
     if (!AudioEngine::shared().mixer()) AudioEngine::shared().open(AudioOutput::Device);
+    return true;
+}
+
+bool Application::createRenderer(RendererPreference preference) {
+    auto choice = RendererChoice::beforeProbe(preference, isHeadlessDriver(SDL_GetCurrentVideoDriver()));
+    if (!choice) {
+        // Vsync keeps presents from tearing; the frame timer, not the present, paces the frames.
+        _renderer = SDL_CreateRenderer(
+            _window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+        if (_renderer) {
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(_renderer, &info);
+            choice = RendererChoice::afterProbe(preference, info.name ? info.name : "", glRendererOf(info));
+            if (!choice->gpu) {
+                SDL_DestroyRenderer(_renderer);
+                _renderer = nullptr;
+            }
+        } else {
+            choice = RendererChoice{false, std::string("no GPU renderer: ") + SDL_GetError()};
+            if (preference == RendererPreference::Gpu) log().warn("--renderer gpu: {}", choice->reason);
+        }
+    }
+    _rendererChoice = *choice;
+    if (!_renderer) {
+        // Left to itself, SDL shows a software renderer's frames through a GPU renderer's texture: on a
+        // software rasteriser that costs more than the drawing, so the window's own surface is used.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!_renderer) {
+        log().error("No renderer: {}", SDL_GetError());
+        return false;
+    }
     return true;
 }
 
@@ -198,16 +237,45 @@ void Application::close() {
 int Application::run() {
     Clock& clock = Clock::current();
     double last = clock.runMs();
-    const double frameMs = _vsync ? vsyncCapFrameMs : pacedFrameMs;
+    double due = last;
     while (!_exitRequested && !(_frameLimit && _frameCount >= *_frameLimit)) {
+        waitUntil(due);
         double start = clock.runMs();
+        double lateness = start - due;
+        ++_pacedFrames;
+        if (lateness > lateFrameMs) ++_lateFrames;
+        _maxLatenessMs = std::max(_maxLatenessMs, lateness);
         double dt = std::max(0.0, start - last) / 1000.0;
         last = start;
         step(dt);
-        double spent = clock.runMs() - start;
-        if (spent < frameMs) SDL_Delay(static_cast<Uint32>(frameMs - spent));
+        due += frameMs;
+        // Overran its slot: the next frame starts now, and the schedule from it.
+        due = std::max(due, clock.runMs());
     }
+    logFrameTimes();
     return 0;
+}
+
+void Application::waitUntil(double dueMs) {
+    Clock& clock = Clock::current();
+    // A manual clock moves only when told: waiting on it means moving it.
+    if (clock.skipTo(dueMs)) return;
+    for (double left = dueMs - clock.runMs(); left > 0; left = dueMs - clock.runMs()) {
+        if (left <= eventWaitMarginMs) {
+            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left));
+            continue;
+        }
+        if (SDL_WaitEventTimeout(nullptr, int(left - eventWaitMarginMs) + 1) != 1) continue;
+        SDL_Event event;
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+            _heldEvents.push_back(event);
+    }
+}
+
+void Application::logFrameTimes() const {
+    if (_pacedFrames == 0) return;
+    log().info("Frames: {} run, {} drawn; {} started more than {} ms late, the latest by {:.2f} ms",
+               _frameCount, _drawnFrameCount, _lateFrames, lateFrameMs, _maxLatenessMs);
 }
 
 void Application::step(double dt) {
@@ -219,12 +287,17 @@ void Application::step(double dt) {
     runPhase(FramePhase::Animation, dt);
     _stage->advanceFrame(dt);
     runPhase(FramePhase::EnterFrame, dt);
+    if (_stage->needsRender()) render();
+    ++_frameCount;
+}
+
+void Application::render() {
     SDL_SetRenderTarget(_renderer, nullptr);
     // The stage clears to the clear colour and draws the tree; render hooks draw over it.
     _stage->render(_renderer);
-    runPhase(FramePhase::Render, dt);
+    runPhase(FramePhase::Render, Clock::current().frameDt());
     SDL_RenderPresent(_renderer);
-    ++_frameCount;
+    if (++_drawnFrameCount == 1) log().info("First frame drawn");
 }
 
 void Application::setClearColour(std::uint32_t rgb) {
@@ -282,7 +355,8 @@ bool Application::remove(ListenerId id) {
 void Application::pumpEvents() {
     // Only the events queued when the step began: a listener that pushes events cannot keep the step here.
     SDL_PumpEvents();
-    std::vector<SDL_Event> events;
+    std::vector<SDL_Event> events = std::move(_heldEvents);
+    _heldEvents.clear();
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
         events.push_back(event);

@@ -3,6 +3,7 @@
 #include "runtime/app/ApplicationOptions.h"
 #include "runtime/app/InputEvents.h"
 #include "runtime/app/Orientation.h"
+#include "runtime/app/RendererChoice.h"
 #include "runtime/core/ListenerList.h"
 
 #include <array>
@@ -34,6 +35,14 @@ enum class FramePhase { Animation, EnterFrame, Render };
 //   6. the stage is cleared and drawn, then FramePhase::Render hooks draw over it through renderer()
 //   7. present
 // Hooks of one phase run in the order they were added. Tests rely on this order.
+// Steps 6 and 7 run only when the stage needs it (Stage::needsRender): a frame in which nothing that shows
+// changed draws nothing, and what a frame computes never depends on whether it was drawn.
+//
+// run() starts a frame every 1/30 s of the clock (the game's frame rate: motions are written per frame).
+// Between frames it sleeps in SDL's event wait; input that arrives meanwhile is held for the next frame's
+// input step. A frame that overruns its slot is followed at once, and the schedule starts again from there
+// instead of running the missed frames back to back. Vsync, where the GPU renderer has it, only keeps a
+// present from tearing; it never sets the frame rate.
 //
 // At most one Application exists at a time (SDL is process-wide). It opens the audio engine for the device
 // unless it is open already, and closes it when it closes.
@@ -70,6 +79,11 @@ class Application {
     int run();
     // Runs one frame covering dt seconds. The caller moves the clock (a ManualClock in tests).
     void step(double dt);
+    // Draws the stage and the render hooks and presents, whether or not anything changed (screenshots).
+    void render();
+
+    static constexpr double framesPerSecond = 30;
+    static constexpr double frameMs = 1000.0 / framesPerSecond;
 
     // Ends the run after the current frame.
     void exit();
@@ -81,6 +95,10 @@ class Application {
     SDL_Renderer* renderer() const { return _renderer; }
     bool audioAvailable() const { return _audioAvailable; }
     long frameCount() const { return _frameCount; }
+    // Frames that drew and presented (render() included).
+    long drawnFrameCount() const { return _drawnFrameCount; }
+    // The renderer in use and why it was chosen.
+    const RendererChoice& rendererChoice() const { return _rendererChoice; }
 
     // Stage size in pixels: the renderer's output size.
     int stageWidth() const { return _stageWidth; }
@@ -137,6 +155,10 @@ class Application {
     };
 
     bool open(const ApplicationOptions& options);
+    bool createRenderer(RendererPreference preference);
+    // Sleeps in the event wait until the clock reaches dueMs, holding the events that arrive.
+    void waitUntil(double dueMs);
+    void logFrameTimes() const;
     void close();
 
     void pumpEvents();
@@ -157,10 +179,17 @@ class Application {
     bool _sdlStarted = false;
     bool _imageStarted = false;
     bool _audioAvailable = false;
-    bool _vsync = false;
+    RendererChoice _rendererChoice;
 
     std::optional<long> _frameLimit;
     long _frameCount = 0;
+    long _drawnFrameCount = 0;
+    // run()'s frames that started more than 1 ms after they were due, and the latest start.
+    long _pacedFrames = 0;
+    long _lateFrames = 0;
+    double _maxLatenessMs = 0;
+    // Events taken from SDL's queue while waiting between frames, for the next input step.
+    std::vector<SDL_Event> _heldEvents;
     bool _exitRequested = false;
     bool _active = true;
     bool _autoOrients = true;

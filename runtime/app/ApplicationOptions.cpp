@@ -81,6 +81,14 @@ ApplicationOptions ApplicationOptions::fromArguments(int argc, const char* const
             } else {
                 log().warn("--frames {}: expected a whole number above 0; running until closed", *value);
             }
+        } else if (isOption(arg, "--renderer")) {
+            auto value = optionValue(arg, "--renderer", i, argc, argv);
+            if (!value) continue;
+            if (auto preference = RendererChoice::parsePreference(*value)) {
+                options.renderer = *preference;
+            } else {
+                log().warn("--renderer {}: expected software, gpu or auto; choosing automatically", *value);
+            }
         } else {
             log().warn("Unknown argument '{}' ignored", arg);
         }

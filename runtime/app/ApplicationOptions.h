@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/app/RendererChoice.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,7 @@ struct WindowSize {
 // How the application starts, read from the command line:
 //   --window WxH   window size in pixels (default 1280x720), e.g. --window 600x1024 for portrait
 //   --frames N     run N frames, then exit (smoke runs, CI)
+//   --renderer R   software, gpu or auto (default: the GPU only when it is hardware accelerated)
 // A bad or unknown argument is logged and ignored; the defaults stay.
 struct ApplicationOptions {
     static constexpr int maxWindowSide = 16384;
@@ -23,6 +26,7 @@ struct ApplicationOptions {
 
     WindowSize window{1280, 720};
     std::optional<long> frameLimit;
+    RendererPreference renderer = RendererPreference::Auto;
     std::string title = "Brightmoss";
 
     static ApplicationOptions fromArguments(int argc, const char* const* argv);

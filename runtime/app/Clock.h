@@ -18,6 +18,10 @@ class Clock {
     // Milliseconds since the clock started; never goes backwards.
     virtual double runMs() const = 0;
 
+    // Moves the clock to runMs when it moves only when told (a manual clock) and answers true; a real clock
+    // answers false and the caller must wait for that time.
+    virtual bool skipTo(double /*runMs*/) { return false; }
+
     // Seconds covered by the frame being run (0 before the first frame).
     double frameDt() const { return _frameDt; }
     void setFrameDt(double seconds) { _frameDt = seconds; }

@@ -15,6 +15,11 @@ void ManualClock::advance(double ms) {
     _epochMs += ms;
 }
 
+bool ManualClock::skipTo(double runMs) {
+    if (runMs > _runMs) advance(runMs - _runMs);
+    return true;
+}
+
 void ManualClock::setEpochMs(double ms) {
     if (!std::isfinite(ms)) {
         log().warn("ManualClock: refusing epoch {} ms", ms);

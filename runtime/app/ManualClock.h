@@ -17,6 +17,8 @@ class ManualClock : public Clock {
 
     // Moves both the run time and the epoch forward. Negative or non-finite steps are refused.
     void advance(double ms);
+    // Advances to runMs; a time already passed leaves the clock where it is.
+    bool skipTo(double runMs) override;
     // Sets the wall clock alone, as when the device's time changes or the game was closed for a while.
     void setEpochMs(double ms);
 

@@ -13,7 +13,11 @@ class Circle : public DisplayObject {
 
     double radius() const { return _radius; }
     std::uint32_t color() const { return _color; }
-    void setColor(std::uint32_t color) { _color = color & 0xffffff; }
+    void setColor(std::uint32_t color) {
+        if ((color & 0xffffff) == _color) return;
+        _color = color & 0xffffff;
+        markDirty();
+    }
 
     // Exact: only points within the radius hit.
     DisplayObject* hitTest(Point local) override;

@@ -52,33 +52,45 @@ DisplayObject::~DisplayObject() {
 }
 
 void DisplayObject::setX(double value) {
+    if (value == _x) return;
     _x = value;
     _matrixDirty = true;
+    markDirty();
 }
 
 void DisplayObject::setY(double value) {
+    if (value == _y) return;
     _y = value;
     _matrixDirty = true;
+    markDirty();
 }
 
 void DisplayObject::setPivotX(double value) {
+    if (value == _pivotX) return;
     _pivotX = value;
     _matrixDirty = true;
+    markDirty();
 }
 
 void DisplayObject::setPivotY(double value) {
+    if (value == _pivotY) return;
     _pivotY = value;
     _matrixDirty = true;
+    markDirty();
 }
 
 void DisplayObject::setScaleX(double value) {
+    if (value == _scaleX) return;
     _scaleX = value;
     _matrixDirty = true;
+    markDirty();
 }
 
 void DisplayObject::setScaleY(double value) {
+    if (value == _scaleY) return;
     _scaleY = value;
     _matrixDirty = true;
+    markDirty();
 }
 
 void DisplayObject::setScale(double value) {
@@ -87,8 +99,10 @@ void DisplayObject::setScale(double value) {
 }
 
 void DisplayObject::setRotation(double value) {
+    if (value == _rotation) return;
     _rotation = value;
     _matrixDirty = true;
+    markDirty();
 }
 
 double DisplayObject::normalizeAngle(double radians) {
@@ -101,7 +115,33 @@ double DisplayObject::normalizeAngle(double radians) {
 }
 
 void DisplayObject::setAlpha(double value) {
-    _alpha = std::isnan(value) ? 0 : std::clamp(value, 0.0, 1.0);
+    double alpha = std::isnan(value) ? 0 : std::clamp(value, 0.0, 1.0);
+    if (alpha == _alpha) return;
+    _alpha = alpha;
+    markDirty();
+}
+
+void DisplayObject::setVisible(bool value) {
+    if (value == _visible) return;
+    _visible = value;
+    markDirty();
+}
+
+void DisplayObject::setFilter(std::shared_ptr<const ColorMatrixFilter> filter) {
+    if (filter == _filter) return;
+    _filter = std::move(filter);
+    markDirty();
+}
+
+void DisplayObject::markDirty() const {
+    const DisplayObject* n = this;
+    bool inMask = false;
+    for (; n->_parent; n = n->_parent)
+        inMask = inMask || n->isMask();
+    inMask = inMask || n->isMask();
+    if (Stage* stage = n->asStage()) stage->setDirty();
+    // A mask without a parent is placed in its user's space and cannot name that user's stage.
+    if (inMask) Stage::markAllDirty();
 }
 
 double DisplayObject::width() const {
@@ -212,9 +252,11 @@ void DisplayObject::setMask(std::shared_ptr<DisplayObject> mask) {
         log().error("setMask: '{}' cannot mask itself", _name);
         return;
     }
+    if (mask == _mask) return;
     if (_mask) --_mask->_maskUsers;
     _mask = std::move(mask);
     if (_mask) ++_mask->_maskUsers;
+    markDirty();
 }
 
 Matrix DisplayObject::maskToLocal() const {

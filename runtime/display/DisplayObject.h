@@ -56,7 +56,7 @@ class DisplayObject : public EventDispatcher,
     void setAlpha(double value);
     // An invisible node is not drawn and takes no touches.
     bool visible() const { return _visible; }
-    void setVisible(bool value) { _visible = value; }
+    void setVisible(bool value);
     // An untouchable node (and everything in it) takes no touches.
     bool touchable() const { return _touchable; }
     void setTouchable(bool value) { _touchable = value; }
@@ -107,7 +107,7 @@ class DisplayObject : public EventDispatcher,
     bool isMask() const { return _maskUsers > 0; }
 
     // Drawn through the filter (with everything inside the node); null removes it.
-    void setFilter(std::shared_ptr<const ColorMatrixFilter> filter) { _filter = std::move(filter); }
+    void setFilter(std::shared_ptr<const ColorMatrixFilter> filter);
     const std::shared_ptr<const ColorMatrixFilter>& filter() const { return _filter; }
 
     // Runs this node's listeners and, for a bubbling event, those of each ancestor (the chain is fixed before
@@ -121,6 +121,11 @@ class DisplayObject : public EventDispatcher,
 
     // Shapes of this node (and its subtree) as mask shapes, transformed by `toSpace`.
     virtual void collectMaskShapes(const Matrix& toSpace, MaskRegion& out) const;
+
+    // Something that can alter this node's pixels changed: the stage it is displayed on draws the next
+    // frame. Every setter that changes what is drawn calls it; a node off the stage marks nothing (adding it
+    // marks the stage).
+    void markDirty() const;
 
   protected:
     // Bounds of a leaf in its own space; containers override getBounds instead.

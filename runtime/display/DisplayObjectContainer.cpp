@@ -51,6 +51,7 @@ void DisplayObjectContainer::addChildAt(std::shared_ptr<DisplayObject> child, in
     index = std::min(index, numChildren());
     _children.insert(_children.begin() + index, child);
     child->_parent = this;
+    markDirty();
     child->dispatchEventWith(Event::ADDED, true);
     if (child->_parent == this && isOnStage()) child->broadcastEventWith(Event::ADDED_TO_STAGE);
 }
@@ -80,6 +81,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index, 
         auto it = std::find(_children.begin(), _children.end(), child);
         if (it != _children.end()) _children.erase(it);
         child->_parent = nullptr;
+        markDirty();
     }
     if (dispose) child->dispose();
     return child;
@@ -121,6 +123,7 @@ void DisplayObjectContainer::setChildIndex(const DisplayObject& child, int index
     std::shared_ptr<DisplayObject> moved = _children[oldIndex];
     _children.erase(_children.begin() + oldIndex);
     _children.insert(_children.begin() + index, std::move(moved));
+    markDirty();
 }
 
 void DisplayObjectContainer::swapChildren(const DisplayObject& first, const DisplayObject& second) {
@@ -137,7 +140,9 @@ void DisplayObjectContainer::swapChildrenAt(int first, int second) {
     if (!validIndex(first, numChildren(), "swapChildrenAt") ||
         !validIndex(second, numChildren(), "swapChildrenAt"))
         return;
+    if (first == second) return;
     std::swap(_children[first], _children[second]);
+    markDirty();
 }
 
 Rectangle DisplayObjectContainer::getBounds(const DisplayObject* targetSpace) const {

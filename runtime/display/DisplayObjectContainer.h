@@ -43,7 +43,11 @@ class DisplayObjectContainer : public DisplayObject {
 
     // An axis-aligned rectangle of this container's own space outside which nothing inside is drawn or hit.
     const std::optional<Rectangle>& clipRect() const { return _clipRect; }
-    void setClipRect(std::optional<Rectangle> rect) { _clipRect = rect; }
+    void setClipRect(std::optional<Rectangle> rect) {
+        if (rect == _clipRect) return;
+        _clipRect = rect;
+        markDirty();
+    }
 
     // The union of the children's bounds (a point at the origin when empty), cut by the clip rectangle.
     Rectangle getBounds(const DisplayObject* targetSpace) const override;

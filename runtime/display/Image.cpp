@@ -18,6 +18,7 @@ void Image::setThreeSlice(double leftCapRatio, double rightCapRatio) {
     }
     double bar = _slices ? _slices->barWidth : (_texture ? _texture->width() : 0);
     _slices = Slices{leftCapRatio, rightCapRatio, bar};
+    markDirty();
 }
 
 double Image::barWidth() const {
@@ -34,7 +35,9 @@ void Image::setBarWidth(double value) {
         log().warn("Image: bar width {} taken as 0", value);
         value = 0;
     }
+    if (value == _slices->barWidth) return;
     _slices->barWidth = value;
+    markDirty();
 }
 
 void Image::setWidth(double value) {

@@ -22,14 +22,26 @@ class Image : public DisplayObject {
 
     const std::shared_ptr<Texture>& texture() const { return _texture; }
     // In three-slice mode the bar keeps its width.
-    void setTexture(std::shared_ptr<Texture> texture) { _texture = std::move(texture); }
+    void setTexture(std::shared_ptr<Texture> texture) {
+        if (texture == _texture) return;
+        _texture = std::move(texture);
+        markDirty();
+    }
     // Multiplies every texel (0xffffff leaves it unchanged).
     std::uint32_t color() const { return _color; }
-    void setColor(std::uint32_t color) { _color = color & 0xffffff; }
+    void setColor(std::uint32_t color) {
+        if ((color & 0xffffff) == _color) return;
+        _color = color & 0xffffff;
+        markDirty();
+    }
 
     // Caps as shares of the texture's width; the bar starts at the texture's width.
     void setThreeSlice(double leftCapRatio = 0.3, double rightCapRatio = 0.3);
-    void clearThreeSlice() { _slices.reset(); }
+    void clearThreeSlice() {
+        if (!_slices) return;
+        _slices.reset();
+        markDirty();
+    }
     bool isThreeSlice() const { return _slices.has_value(); }
     // Width of the bar in the image's own space (the texture's width when not three-sliced).
     double barWidth() const;

@@ -12,7 +12,11 @@ class Quad : public DisplayObject {
     Quad(double width, double height, std::uint32_t color = 0xffffff);
 
     std::uint32_t color() const { return _color; }
-    void setColor(std::uint32_t color) { _color = color & 0xffffff; }
+    void setColor(std::uint32_t color) {
+        if ((color & 0xffffff) == _color) return;
+        _color = color & 0xffffff;
+        markDirty();
+    }
 
   protected:
     Rectangle localBounds() const override { return {0, 0, _width, _height}; }

@@ -57,6 +57,7 @@ void Renderer::beginFrame() {
     _indices.clear();
     _masks.clear();
     _batchTexture = nullptr;
+    _batchOpaque = false;
     _drawCalls = 0;
     _offsetDepth = 0;
     _capturedVertices.clear();
@@ -66,8 +67,9 @@ void Renderer::beginFrame() {
 
 void Renderer::flush() {
     if (_indices.empty()) return;
-    submit(_batchTexture, SDL_BLENDMODE_BLEND, _vertices.data(), _vertices.size(), _indices.data(),
-           _indices.size());
+    // Opaque texels at full alpha give the same pixels blended or not; copying them is cheaper.
+    submit(_batchTexture, _batchOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, _vertices.data(),
+           _vertices.size(), _indices.data(), _indices.size());
     _vertices.clear();
     _indices.clear();
 }
@@ -86,17 +88,20 @@ void Renderer::submit(SDL_Texture* texture, SDL_BlendMode mode, const SDL_Vertex
     ++_drawCalls;
 }
 
-void Renderer::useTexture(SDL_Texture* texture) {
-    if (texture != _batchTexture) {
+void Renderer::useTexture(SDL_Texture* texture, bool opaque) {
+    if (texture != _batchTexture || (opaque && !_batchOpaque && _indices.empty())) {
         flush();
         _batchTexture = texture;
+        _batchOpaque = texture && opaque;
     }
 }
 
 void Renderer::emit(std::span<const ClipVertex> polygon) {
     int base = int(_vertices.size());
-    for (const ClipVertex& v : polygon)
+    for (const ClipVertex& v : polygon) {
         _vertices.push_back({{v.x, v.y}, {toByte(v.r), toByte(v.g), toByte(v.b), toByte(v.a)}, {v.u, v.v}});
+        if (_vertices.back().color.a != 255) _batchOpaque = false;
+    }
     for (int i = 1; i + 1 < int(polygon.size()); ++i) {
         _indices.push_back(base);
         _indices.push_back(base + i);
@@ -138,7 +143,7 @@ void Renderer::drawTriangles(const Texture* texture, std::span<const MeshVertex>
                           v.color.a * state.alpha};
     };
 
-    useTexture(handle);
+    useTexture(handle, texture && texture->isOpaque());
     _drawingTexture = texture;
     int texelsWide = 0, texelsHigh = 0;
     if (handle && !_masks.empty()) SDL_QueryTexture(handle, nullptr, nullptr, &texelsWide, &texelsHigh);

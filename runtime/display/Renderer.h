@@ -71,7 +71,8 @@ class Renderer {
     };
 
     void emit(std::span<const ClipVertex> polygon);
-    void useTexture(SDL_Texture* texture);
+    // opaque: the texture's texels all have full alpha.
+    void useTexture(SDL_Texture* texture, bool opaque);
     void submit(SDL_Texture* texture, SDL_BlendMode mode, const SDL_Vertex* vertices, size_t vertexCount,
                 const int* indices, size_t indexCount);
     void addCapturedOffset();
@@ -79,6 +80,8 @@ class Renderer {
     SDL_Renderer* _renderer;
     std::vector<MaskRegion> _masks;
     SDL_Texture* _batchTexture = nullptr;
+    // The batch holds only opaque texels at full alpha: it may be drawn without blending.
+    bool _batchOpaque = false;
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
     int _drawCalls = 0;

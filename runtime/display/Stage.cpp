@@ -4,9 +4,19 @@
 
 #include "runtime/core/Log.h"
 #include "runtime/display/EnterFrameEvent.h"
+#include "runtime/display/FontRegistry.h"
 #include "runtime/display/Screenshot.h"
 
 namespace rt {
+
+namespace {
+
+std::uint64_t& sharedGeneration() {
+    static std::uint64_t generation = 1;
+    return generation;
+}
+
+}  // namespace
 
 Stage::Stage(int width, int height) : _stageWidth(std::max(0, width)), _stageHeight(std::max(0, height)) {
     if (width < 0 || height < 0) log().warn("Stage: negative size {}x{} taken as 0", width, height);
@@ -16,6 +26,22 @@ void Stage::setStageSize(int width, int height) {
     if (width < 0 || height < 0) log().warn("Stage: negative size {}x{} taken as 0", width, height);
     _stageWidth = std::max(0, width);
     _stageHeight = std::max(0, height);
+    setDirty();
+}
+
+void Stage::setColor(std::uint32_t color) {
+    if ((color & 0xffffff) == _color) return;
+    _color = color & 0xffffff;
+    setDirty();
+}
+
+bool Stage::needsRender() const {
+    return _dirty || _sharedGeneration != sharedGeneration() ||
+           _fontGeneration != FontRegistry::shared().generation();
+}
+
+void Stage::markAllDirty() {
+    ++sharedGeneration();
 }
 
 void Stage::advanceFrame(double passedSeconds) {
@@ -34,6 +60,11 @@ void Stage::render(SDL_Renderer* renderer) {
         return;
     }
     if (!_renderer || _renderer->sdlRenderer() != renderer) _renderer = std::make_unique<Renderer>(renderer);
+    // Cleared first: a change made while drawing (a text laid out late) belongs to the next frame.
+    _dirty = false;
+    _sharedGeneration = sharedGeneration();
+    _fontGeneration = FontRegistry::shared().generation();
+    ++_renderCount;
     SDL_SetRenderDrawColor(renderer, Uint8(_color >> 16), Uint8((_color >> 8) & 0xff), Uint8(_color & 0xff),
                            255);
     SDL_RenderClear(renderer);

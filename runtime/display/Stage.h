@@ -14,7 +14,10 @@
 namespace rt {
 
 // The root of the displayed tree. Its space is stage pixels. The application calls, once per frame and in
-// this order: handlePointer for each input event, advanceFrame, render, then presents.
+// this order: handlePointer for each input event, advanceFrame, and, when needsRender(), render and present.
+//
+// The stage is dirty from any change on it that can alter a pixel (the nodes' setters mark it) until the
+// next render; a clean stage shows what it showed last, so drawing it again would change nothing.
 class Stage : public DisplayObjectContainer {
   public:
     Stage(int width, int height);
@@ -24,7 +27,15 @@ class Stage : public DisplayObjectContainer {
     void setStageSize(int width, int height);
     // Cleared to this colour (0xRRGGBB) before drawing.
     std::uint32_t color() const { return _color; }
-    void setColor(std::uint32_t color) { _color = color & 0xffffff; }
+    void setColor(std::uint32_t color);
+
+    // Something on the stage changed since the last render (or the fonts did, or a mask without a parent).
+    bool needsRender() const;
+    void setDirty() { _dirty = true; }
+    // Marks every stage dirty: for changes that cannot tell which stage shows them.
+    static void markAllDirty();
+    // Renders so far (screenshots included).
+    long renderCount() const { return _renderCount; }
 
     // Sends the per-frame event with the passed seconds to every node on the stage that listens for it. Nodes
     // taken off the stage (or disposed) by an earlier handler of the same frame are skipped; nodes added
@@ -50,6 +61,10 @@ class Stage : public DisplayObjectContainer {
     int _stageWidth;
     int _stageHeight;
     std::uint32_t _color = 0x000000;
+    bool _dirty = true;
+    std::uint64_t _sharedGeneration = 0;
+    std::uint64_t _fontGeneration = 0;
+    long _renderCount = 0;
     std::unique_ptr<Renderer> _renderer;
     TouchProcessor _touches{*this};
 };

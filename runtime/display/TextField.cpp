@@ -50,7 +50,9 @@ void TextField::setFontSize(double size) {
 }
 
 void TextField::setColor(std::uint32_t rgb) {
+    if ((rgb & 0xffffff) == _format.color) return;
     _format.color = rgb & 0xffffff;  // colour changes no layout
+    markDirty();
 }
 
 void TextField::setAlignment(HAlign horizontal, VAlign vertical) {

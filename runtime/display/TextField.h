@@ -52,7 +52,10 @@ class TextField : public DisplayObject {
     void draw(Renderer& renderer, const RenderState& state) override;
 
   private:
-    void invalidate() { _layoutGeneration = 0; }
+    void invalidate() {
+        _layoutGeneration = 0;
+        markDirty();
+    }
 
     std::string _text;
     TextFieldFormat _format;

@@ -8,6 +8,7 @@
 #include "runtime/display/FontRegistry.h"
 #include "runtime/display/MaskRegion.h"
 #include "runtime/display/Renderer.h"
+#include "runtime/display/Stage.h"
 #include "runtime/display/TextLayout.h"
 #include "runtime/display/Utf8.h"
 
@@ -32,6 +33,17 @@ TextInput::TextInput(Application& app, Rectangle viewPort, TextFieldFormat forma
         setFocus(_visible && _viewPort.contains({e.x, e.y}));
     });
     _renderHook = _app.addFrameHook(FramePhase::Render, [this](double) { render(); });
+    changed();
+}
+
+// Drawn by a render hook, outside the display tree: the stage must be told to draw again.
+void TextInput::changed() const {
+    if (Application::instance() == &_app) _app.stage().setDirty();
+}
+
+void TextInput::setFormat(TextFieldFormat value) {
+    _format = std::move(value);
+    changed();
 }
 
 TextInput::~TextInput() {
@@ -45,6 +57,7 @@ void TextInput::onDispose() {
     }
     // The application may already be gone (it clears its listeners then).
     if (Application::instance() == &_app) {
+        changed();
         _app.remove(_sdlListener);
         _app.remove(_pointerListener);
         _app.remove(_renderHook);
@@ -58,16 +71,19 @@ void TextInput::setText(std::string value) {
     _text.clear();
     for (char32_t c : codes)
         appendUtf8(_text, c);
+    changed();
 }
 
 void TextInput::setViewPort(const Rectangle& value) {
     if (value == _viewPort) return;
     _viewPort = value;
+    changed();
     if (_focused) updateImeRect();
 }
 
 void TextInput::setVisible(bool value) {
     _visible = value;
+    changed();
     if (!value) setFocus(false);
 }
 
@@ -80,6 +96,7 @@ void TextInput::setFocus(bool value) {
     if (isDisposed() || value == _focused || (value && !_visible)) return;
     _focused = value;
     _composition.clear();
+    changed();
     if (value) {
         SDL_StartTextInput();
         updateImeRect();
@@ -110,6 +127,7 @@ bool TextInput::handleSdlEvent(const SDL_Event& event) {
             return true;
         case SDL_TEXTEDITING:
             _composition = event.edit.text;
+            changed();
             return true;
         case SDL_KEYDOWN:
             return handleKey(event.key);
@@ -125,6 +143,7 @@ bool TextInput::handleKey(const SDL_KeyboardEvent& key) {
         // While the input method composes, Backspace is its own.
         if (!_composition.empty() || _text.empty()) return true;
         _text = dropLastCodePoint(_text);
+        changed();
         dispatchEventWith(CHANGE);
         return true;
     }
@@ -151,6 +170,7 @@ void TextInput::insert(std::string_view typed) {
     if (codes.empty()) return;
     for (char32_t c : codes)
         appendUtf8(_text, c);
+    changed();
     dispatchEventWith(CHANGE);
 }
 

@@ -41,7 +41,7 @@ class TextInput : public EventDispatcher, public Disposable {
     // Stage pixels; callers that follow a moving dialog set it every frame.
     void setViewPort(const Rectangle& value);
     const TextFieldFormat& format() const { return _format; }
-    void setFormat(TextFieldFormat value) { _format = std::move(value); }
+    void setFormat(TextFieldFormat value);
     bool visible() const { return _visible; }
     // A hidden input gives up the focus and takes no touches.
     void setVisible(bool value);
@@ -62,6 +62,7 @@ class TextInput : public EventDispatcher, public Disposable {
     void insert(std::string_view typed);
     void updateImeRect() const;
     void render() const;
+    void changed() const;
 
     Application& _app;
     Rectangle _viewPort;

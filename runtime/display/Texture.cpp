@@ -15,6 +15,21 @@ std::vector<std::weak_ptr<Texture>>& liveRoots() {
     return roots;
 }
 
+// Every pixel's alpha is full. Stops at the first that is not, so pictures with a transparent corner
+// (sprites, atlas pages) cost almost nothing; opaque backgrounds are read once.
+bool everyPixelOpaque(SDL_Surface* surface) {
+    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) return true;
+    if (surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return false;
+    const Uint32 mask = surface->format->Amask;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                          std::ptrdiff_t(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] & mask) != mask) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::shared_ptr<Texture> Texture::fromSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
@@ -28,7 +43,9 @@ std::shared_ptr<Texture> Texture::fromSurface(SDL_Renderer* renderer, SDL_Surfac
         return nullptr;
     }
     SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
-    return adopt(renderer, handle, surface->w, surface->h);
+    auto texture = adopt(renderer, handle, surface->w, surface->h);
+    texture->_opaque = everyPixelOpaque(surface);
+    return texture;
 }
 
 std::shared_ptr<Texture> Texture::createRenderTarget(SDL_Renderer* renderer, int width, int height) {
@@ -98,6 +115,14 @@ void Texture::disposeAllOf(SDL_Renderer* renderer) {
     for (auto& weak : roots)
         if (auto t = weak.lock(); t && t->_renderer == renderer) t->dispose();
     std::erase_if(liveRoots(), [](const std::weak_ptr<Texture>& w) { return w.expired(); });
+}
+
+std::size_t Texture::decodedBytesHeld() {
+    std::size_t bytes = 0;
+    for (const auto& weak : liveRoots())
+        if (auto t = weak.lock(); t && t->_handle)
+            bytes += std::size_t(t->_rootWidth) * std::size_t(t->_rootHeight) * 4;
+    return bytes;
 }
 
 Texture::~Texture() {

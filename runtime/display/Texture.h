@@ -28,6 +28,8 @@ class Texture : public Disposable, public std::enable_shared_from_this<Texture> 
                                                std::optional<Rectangle> frame = {});
     // Destroys every root texture made on this renderer; call before SDL_DestroyRenderer.
     static void disposeAllOf(SDL_Renderer* renderer);
+    // What the live root textures (not their silhouettes) take decoded, at 4 bytes a pixel.
+    static std::size_t decodedBytesHeld();
 
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -41,6 +43,9 @@ class Texture : public Disposable, public std::enable_shared_from_this<Texture> 
     // The pixels' rectangle in the root texture.
     const Rectangle& region() const { return _region; }
     bool isSubTexture() const { return _root != nullptr; }
+    // Every texel has full alpha (known for pictures uploaded from a surface): drawn at full alpha, it may
+    // replace what lies below instead of being blended over it, which the software renderer does far faster.
+    bool isOpaque() const { return rootTexture()._opaque; }
 
     // Normalised texture coordinate of a point given in the untrimmed box (meaningful on the content).
     SDL_FPoint uv(double x, double y) const;
@@ -63,6 +68,7 @@ class Texture : public Disposable, public std::enable_shared_from_this<Texture> 
     mutable bool _silhouetteFailed = false;
     int _rootWidth = 0;
     int _rootHeight = 0;
+    bool _opaque = false;
 
     // Sub-texture only.
     std::shared_ptr<Texture> _root;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -146,9 +147,14 @@ TEST_F(FbRequests, AnsweringAndIgnoringChangeTheListAtOnceAskingDoesNot) {
     ASSERT_EQ(asks.size(), 1u);
     EXPECT_EQ(asks[0].field("rfuids"), R"(["2001"])");
     auto ignores = requestsTo("/service/ignore_fb_requests");
+    // The two run at once and may reach the peer in either order.
     ASSERT_EQ(ignores.size(), 2u);
-    EXPECT_EQ(ignores[0].field("rfuids"), R"(["2001"])");
+    std::vector<std::string> ignored{ignores[0].field("rfuids").value_or(""),
+                                     ignores[1].field("rfuids").value_or("")};
+    std::sort(ignored.begin(), ignored.end());
+    EXPECT_EQ(ignored, (std::vector<std::string>{R"(["2001"])", R"(["2002"])"}));
     EXPECT_EQ(ignores[0].field("rqti"), "1");
+    EXPECT_EQ(ignores[1].field("rqti"), "1");
 }
 
 TEST_F(FbRequests, AListFetchedBeforeALogoutIsDropped) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "meta/EnergyDialog.h"
 #include "meta/GoldShopDialog.h"
@@ -13,6 +15,7 @@
 #include "meta/SelectLevelDialog.h"
 #include "meta/WonGameDialog.h"
 #include "player/ResultCode.h"
+#include "runtime/assets/AssetManager.h"
 #include "support/game/DialogModelSupport.h"
 
 namespace bm {
@@ -125,6 +128,13 @@ TEST_F(DialogModel, ActionButtonCaptionsSitOnTheMiddleOfTheirPicture) {
             SCOPED_TRACE(std::string(c.name) + " " + tag);
             go(c.where);
             wait(1);
+            // The map's picture and the level file load on worker threads: one arriving between the two
+            // frames below would count as the caption.
+            for (int i = 0; i < 1000 && d().assets()->isLoading(); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                game->app().step();
+            }
+            ASSERT_FALSE(d().assets()->isLoading());
             c.open(d());
             wait(1.5);
             ASSERT_NE(d().currentDialog(), nullptr);

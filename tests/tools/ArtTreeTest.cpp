@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -37,13 +38,19 @@ TEST_P(ArtAtlases, XmlIsWellFormedNamesItsPngAndHoldsExactlyTheCataloguesFrames)
         EXPECT_LE(page.height, 4096);
 
         std::map<std::string, arttest::SubTexture> found;
+        int right = 0, bottom = 0;
         for (const arttest::SubTexture& s : xml.subs) {
+            right = std::max(right, s.x + s.width);
+            bottom = std::max(bottom, s.y + s.height);
             EXPECT_TRUE(found.emplace(s.name, s).second) << stem << " repeats " << s.name;
             EXPECT_GE(s.x, 0) << s.name;
             EXPECT_GE(s.y, 0) << s.name;
             EXPECT_LE(s.x + s.width, page.width) << stem << " " << s.name << " leaves its page";
             EXPECT_LE(s.y + s.height, page.height) << stem << " " << s.name << " leaves its page";
         }
+        // No empty band: the page ends at the extruded edge of its outermost pictures.
+        EXPECT_EQ(page.width, right + 1) << stem;
+        EXPECT_EQ(page.height, bottom + 1) << stem;
         size_t expected = 0;
         for (const art::SpriteEntry* e : Catalog::spritesOf(atlas.name)) {
             for (const std::string& n : Catalog::frameNames(*e)) {

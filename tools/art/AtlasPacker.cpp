@@ -64,7 +64,14 @@ Raster AtlasPacker::pack(const std::vector<Input>& inputs, std::vector<PackedSpr
     for (PageSize page : candidatePages()) {
         if ((long long)page.w * page.h < area) continue;
         if (!tryPack(rects, page)) continue;
-        Raster out(page.w, page.h);
+        // The page is cut to what the pictures cover (their extruded edges included, the last gap not): the
+        // empty rest would only cost memory once decoded.
+        int width = 0, height = 0;
+        for (const stbrp_rect& r : rects) {
+            width = std::max(width, r.x + r.w - gap);
+            height = std::max(height, r.y + r.h - gap);
+        }
+        Raster out(width, height);
         placed.clear();
         for (const stbrp_rect& r : rects) {
             const Input& in = inputs[size_t(r.id)];

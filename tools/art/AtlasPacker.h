@@ -12,8 +12,9 @@ struct PackedSprite {
     int x, y, width, height;
 };
 
-// Packs named pictures onto one page, the smallest power-of-two page (at most 4096 square) that holds
-// them, each with one pixel of extruded edge and one of gap.
+// Packs named pictures onto one page, each with one pixel of extruded edge and one of gap: into the
+// smallest power-of-two square or 2:1 area (at most 4096 a side) that holds them, then cut to the area
+// they cover.
 class AtlasPacker {
   public:
     struct Input {

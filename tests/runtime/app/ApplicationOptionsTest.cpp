@@ -73,4 +73,12 @@ TEST(ApplicationOptions, AWindowIsCutToTheDisplayOrTheHeadlessLimit) {
     }
 }
 
+TEST(ApplicationOptions, RendererIsChosenByNameAndAnUnknownNameLeavesTheChoiceAutomatic) {
+    EXPECT_EQ(parse({}).renderer, rt::RendererPreference::Auto);
+    EXPECT_EQ(parse({"--renderer", "software"}).renderer, rt::RendererPreference::Software);
+    EXPECT_EQ(parse({"--renderer=gpu", "--frames", "2"}).renderer, rt::RendererPreference::Gpu);
+    EXPECT_EQ(parse({"--renderer", "opengl"}).renderer, rt::RendererPreference::Auto);
+    EXPECT_EQ(parse({"--renderer", "--frames", "2"}).frameLimit, 2);
+}
+
 }  // namespace

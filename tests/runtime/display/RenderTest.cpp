@@ -69,6 +69,32 @@ TEST_F(Render, quadsDrawInChildOrderWithAlpha) {
     EXPECT_TRUE(near(at(100, 100), {0, 0, 0, 255}));
 }
 
+// Opaque pictures are copied instead of blended; one drawn at part alpha, or a picture with transparent
+// texels, must still blend, also when it shares a batch with an opaque draw of the same texture.
+TEST_F(Render, opaquePicturesStillBlendAtPartAlphaOrWhereTheirTexelsAreClear) {
+    stage->setColor(0x0000ff);
+    auto redTexture = canvas.makeSolidTexture(20, 20, red);
+    auto holed = canvas.makeTexture(20, 20, [](int x, int) {
+        return x < 10 ? SDL_Color{0, 255, 0, 255} : SDL_Color{0, 255, 0, 0};
+    });
+    EXPECT_TRUE(redTexture->isOpaque());
+    EXPECT_FALSE(holed->isOpaque());
+    auto solid = std::make_shared<Image>(redTexture);
+    auto faded = std::make_shared<Image>(redTexture);
+    faded->setX(40);
+    faded->setAlpha(0.5);
+    auto cut = std::make_shared<Image>(holed);
+    cut->setX(80);
+    stage->addChild(solid);
+    stage->addChild(faded);
+    stage->addChild(cut);
+    draw();
+    EXPECT_TRUE(near(at(10, 10), red));
+    EXPECT_TRUE(near(at(50, 10), {128, 0, 128, 255}));
+    EXPECT_TRUE(near(at(85, 10), green));
+    EXPECT_TRUE(near(at(95, 10), blue));
+}
+
 TEST_F(Render, imagesFollowTheirTransform) {
     struct Row {
         const char* what;

@@ -120,6 +120,8 @@ void HeadlessApp::resize(int width, int height, double dt) {
 }
 
 std::optional<Pixels> HeadlessApp::capture() const {
+    // A frame in which nothing changed draws nothing: draw now so the picture is of the tree as it stands.
+    _app->render();
     Pixels pixels;
     if (SDL_GetRendererOutputSize(_app->renderer(), &pixels.width, &pixels.height) != 0) {
         log().error("HeadlessApp: stage size unknown: {}", SDL_GetError());

@@ -45,7 +45,7 @@ class HeadlessApp {
     // Resizes the window and runs a frame, so resize listeners have run when this returns.
     void resize(int width, int height, double dt = defaultDt);
 
-    // The last presented frame (the software renderer keeps it in the window surface).
+    // The stage as it stands, drawn and presented for the picture.
     std::optional<Pixels> capture() const;
     bool saveScreenshot(const std::filesystem::path& path) const;
 
