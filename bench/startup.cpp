@@ -8,7 +8,6 @@
 #include <map>
 #include <string>
 
-#include "support/game/StartupFixture.h"
 #include "runtime/app/AppDirectories.h"
 #include "runtime/core/Log.h"
 #include "support/game/StartupFixture.h"

@@ -6,8 +6,6 @@
 #include "meta/HUDs.h"
 #include "player/PlatformWrapper.h"
 #include "player/Player.h"
-#include "runtime/core/Log.h"
-#include "director/AppDirector.h"
 #include "shell/GameAssets.h"
 #include "shell/GlobalState.h"
 #include "shell/SoundManager.h"
@@ -41,7 +39,6 @@ StartMenuScene::StartMenuScene() {
     if (HUDs* h = hud()) h->playShowOnlyInfoButton();
     if (SoundManager* sound = SoundManager::singleton()) sound->playMenuBGM();
     updateSize();
-    rt::log().info("Start menu is up");
 }
 
 std::shared_ptr<UIButton> StartMenuScene::makeButton(const char* captionKey) {

@@ -9,9 +9,9 @@
 
 #include "board/Blocker.h"
 #include "board/Tile.h"
+#include "director/AppDirector.h"
 #include "runtime/anim/Juggler.h"
 #include "runtime/app/Random.h"
-#include "director/AppDirector.h"
 #include "shell/GameConfig.h"
 #include "shell/GlobalState.h"
 #include "shell/Helper.h"

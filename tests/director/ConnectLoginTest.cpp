@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "support/game/DirectorTestSupport.h"
 #include "meta/LobbyScene.h"
 #include "meta/StartMenuScene.h"
 #include "player/MobilePlatformWrapper.h"
@@ -14,6 +13,7 @@
 #include "player/WebServiceClient.h"
 #include "runtime/services/DesktopFacebook.h"
 #include "shell/Helper.h"
+#include "support/game/DirectorTestSupport.h"
 #include "support/runtime/LoopbackPeer.h"
 #include "support/runtime/PumpUntil.h"
 #include "support/runtime/TestCertificate.h"

@@ -35,7 +35,7 @@ TEST(StartMenuScene, ConnectLogsInAndPlayGoesToTheMap) {
     test::LogCapture log;
     LoadedGame game({.generatedTree = true});
     ASSERT_TRUE(game.loaded);
-    EXPECT_EQ(log.count("Start menu is up"), 1) << "a user reading the log sees the menu arrive";
+    EXPECT_EQ(log.count("scene: StartMenuScene is up"), 1) << "a user reading the log sees the menu arrive";
     AppDirector& director = game.director();
     auto* menu = menuOf(director);
     ASSERT_NE(menu, nullptr);
