@@ -110,6 +110,7 @@ AppDirector::Resolution AppDirector::resolutionFor(double width, double height) 
 }
 
 AppDirector::AppDirector(AppEntry& entry, Options options) : _entry(entry), _options(std::move(options)) {
+    LevelDirector::install(this);
     registerWithPlatform(true);
     updateSize();
     // The root is reported on a later frame, after step two has returned.
@@ -121,6 +122,7 @@ AppDirector::AppDirector(AppEntry& entry, Options options) : _entry(entry), _opt
 
 AppDirector::~AppDirector() {
     _alive.reset();
+    if (LevelDirector::shared() == this) LevelDirector::install(nullptr);
     registerWithPlatform(false);
     if (_resizeListener)
         if (rt::Application* app = rt::Application::instance()) app->remove(*_resizeListener);

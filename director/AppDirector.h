@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "level/LevelDirector.h"
 #include "player/ResultCode.h"
 #include "runtime/assets/AssetManager.h"
 #include "runtime/assets/AssetManagerOptions.h"
@@ -42,7 +43,7 @@ class PurchaseFeedbackDialog;
 //
 // Under the root, bottom to top: the loading screen (when shown), an empty layer, the scene layer, the
 // dimming-cover layer, the dialog layer, the HUD and the sync screen (when shown).
-class AppDirector {
+class AppDirector : public LevelDirector {
   public:
     struct Options {
         // Holds the "g3/" tree; empty: the application directory.
@@ -72,7 +73,7 @@ class AppDirector {
     // From the longer stage side in device pixels.
     static Resolution resolutionFor(double width, double height);
     // "level-" + L + "-v" + four digits + ".lvl" from "level-versions"; none (logged) without a valid entry.
-    std::optional<std::string> levelFileName(int level) const;
+    std::optional<std::string> levelFileName(int level) const override;
 
     ~AppDirector();
     AppDirector(const AppDirector&) = delete;
@@ -102,7 +103,7 @@ class AppDirector {
     // gotoLobbyScene reads the new scene, and a replaced level's energy listeners are never told. A scene
     // replaced from its own handler stays alive (the event dispatch holds it) but is disposed when the call
     // returns: such a handler uses nothing of its scene after the call.
-    void gotoLobbyScene();
+    void gotoLobbyScene() override;
     void goToGamePlayLevel(int level);
     // In a level: the level's exit; on the map: back to the start menu; on the start menu: nothing.
     void exitGame();
@@ -116,7 +117,7 @@ class AppDirector {
     void handleInternetError() {}
 
     void showLoadingSceneWithText(const std::string& text);
-    void removeLoadingSceneIfAny();
+    void removeLoadingSceneIfAny() override;
     void showSyncScene() { showSyncSceneWithAlpha(syncSceneAlpha); }
     void showSyncSceneWithAlpha(double alpha);
     void removeSyncScene();
@@ -131,7 +132,7 @@ class AppDirector {
     // The device keys. False: nothing handled the back key (the application then exits).
     bool handleBackButton();
     void handleMenuButton();
-    void playShowOnlyOptionButtonTransition();
+    void playShowOnlyOptionButtonTransition() override;
 
     // The dialogs. At most one is in front and one parked above the screen; a dimming cover lies between
     // the scene and them. Each opener dismisses, parks or keeps a dialog already open.
@@ -157,7 +158,7 @@ class AppDirector {
     void showInboxDialog();
     // From the level scene when it ends; the level type is not used.
     void wonGame(int level, int levelType, int score);
-    void loseGame(int level, int levelType, int unusedA, int unusedB, std::string progressText);
+    void loseGame(int level, int levelType, int unusedA, int unusedB, std::string progressText) override;
 
     // The purchase flows: a package or a refill marked here starts once the current dialog has slid out.
     void gonnaBuyGoldPackage(int package);
@@ -197,8 +198,8 @@ class AppDirector {
     // Null until the end of loading.
     const std::shared_ptr<HUDs>& huds() const { return _huds; }
     // The HUD as the level sees it; null until the end of loading.
-    LevelHud* levelHud() const;
-    const std::shared_ptr<BaseScene>& currentScene() const { return _currentScene; }
+    LevelHud* levelHud() const override;
+    const std::shared_ptr<BaseScene>& currentScene() const override { return _currentScene; }
     bool firstCheckedFb() const { return _firstCheckedFb; }
     bool loggingFacebook() const { return _loggingFacebook; }
     // Epoch seconds at which the running login began; -1 when none runs.

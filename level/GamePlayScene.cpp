@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "board/Tile.h"
-#include "director/AppDirector.h"
+#include "level/LevelDirector.h"
 #include "runtime/anim/Juggler.h"
 #include "runtime/anim/Property.h"
 #include "runtime/anim/Transitions.h"
@@ -45,7 +45,7 @@ int GamePlayScene::episode() const {
 }
 
 void GamePlayScene::loadLevelFile() {
-    AppDirector* director = AppDirector::singleton();
+    LevelDirector* director = LevelDirector::shared();
     if (!director) return;
     GameAssets& assets = GameAssets::shared();
     const std::string name = "level-" + std::to_string(level());
@@ -70,7 +70,7 @@ void GamePlayScene::loadLevelFile() {
 void GamePlayScene::onLevelLoaded() {
     if (_levelReady) return;
     _levelReady = true;
-    AppDirector* director = AppDirector::singleton();
+    LevelDirector* director = LevelDirector::shared();
     if (director && !GameAssets::shared().getJsonObject("level-" + std::to_string(level()))) {
         abandonUnreadableLevel();
         return;
@@ -85,7 +85,7 @@ void GamePlayScene::abandonUnreadableLevel() {
     // Not from inside the director's own scene switch: on a later turn, and only if still the scene.
     std::weak_ptr<rt::DisplayObject> weak = weak_from_this();
     Helper::delayThenCallback(0, [weak](DataTimer&) {
-        AppDirector* director = AppDirector::singleton();
+        LevelDirector* director = LevelDirector::shared();
         auto self = weak.lock();
         if (!director || !self || self->isDisposed() || director->currentScene().get() != self.get()) return;
         director->removeLoadingSceneIfAny();
@@ -104,13 +104,13 @@ void GamePlayScene::unloadBg() {
 void GamePlayScene::exitGame() {
     if (_exited) return;
     _exited = true;
-    if (AppDirector* director = AppDirector::singleton(); director && director->levelHud())
+    if (LevelDirector* director = LevelDirector::shared(); director && director->levelHud())
         director->levelHud()->playHideEverything();
     _record.lostGame(0, 0);
     if (SoundManager* sound = SoundManager::singleton()) sound->stopBGM();
     setTouchable(false);
     // The quit banner comes with the level's banners; until then the loss follows at once.
-    if (AppDirector* director = AppDirector::singleton()) director->loseGame(level(), levelType(), 0, 5, "");
+    if (LevelDirector* director = LevelDirector::shared()) director->loseGame(level(), levelType(), 0, 5, "");
 }
 
 int GamePlayScene::levelType() const {
@@ -144,7 +144,7 @@ void GamePlayScene::gotGold() {
 
 void GamePlayScene::updateHudStates() {
     // Without the extra-moves offer the HUD shows only the option button.
-    if (AppDirector* director = AppDirector::singleton()) director->playShowOnlyOptionButtonTransition();
+    if (LevelDirector* director = LevelDirector::shared()) director->playShowOnlyOptionButtonTransition();
 }
 
 }  // namespace bm

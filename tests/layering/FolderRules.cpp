@@ -21,7 +21,8 @@ const std::map<std::string, int>& ranks() {
     return table;
 }
 
-// What the folders above the director may include of it.
+// What meta/, whose scenes and dialogs drive the director everywhere, may include of it. The level reaches
+// the director only through an interface of its own (level/LevelDirector.h).
 const std::set<std::string> directorFacade{"director/AppDirector.h"};
 
 std::optional<int> rankOf(const std::string& folder) {
@@ -56,8 +57,7 @@ std::string brokenRule(const std::string& folder, const std::string& included) {
     auto from = rankOf(folder);
     auto to = rankOf(target);
     if (!from || !to || target == folder || *to < *from) return {};
-    if (target == "director" && (folder == "level" || folder == "meta") && directorFacade.contains(included))
-        return {};
+    if (target == "director" && folder == "meta" && directorFacade.contains(included)) return {};
     if (*to == *from) return folder + "/ and " + target + "/ are siblings";
     return folder + "/ includes a higher folder, " + target + "/";
 }
