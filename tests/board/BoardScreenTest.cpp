@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 
 #include "board/Table.h"
@@ -14,6 +11,7 @@
 #include "shell/GlobalState.h"
 #include "support/game/BoardPicture.h"
 #include "support/game/StartupFixture.h"
+#include "support/runtime/ShotFolder.h"
 
 namespace bm {
 namespace {
@@ -164,13 +162,10 @@ TEST_F(BoardScreen, ANineByNineBoardWithHolesAndAWarpNodeLooksRight) {
     passing->setY(centre(4, 4).y);
     table.oreLayer()->addChild(passing);
     show(board);
-    // BM_SHOT_DIR keeps the picture for a person to look at; otherwise it goes to the temporary folder.
-    const char* shotDir = std::getenv("BM_SHOT_DIR");
-    const auto path = shotDir ? std::filesystem::path(shotDir) / "board-9x9.png"
-                              : std::filesystem::temp_directory_path() /
-                                    ("board-9x9-" + std::to_string(::getpid()) + ".png");
+    // BM_SHOTS_DIR keeps the picture for a person to look at.
+    const test::ShotFolder shots;
+    const auto path = shots.file("board-9x9.png");
     EXPECT_TRUE(startup.app.saveScreenshot(path)) << path;
-    if (!shotDir) std::filesystem::remove(path);
     auto pixels = startup.app.capture();
     ASSERT_TRUE(pixels);
     const std::uint32_t outside = pixels->rgbAt(2, 2);

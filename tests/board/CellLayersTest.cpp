@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -27,6 +24,7 @@
 #include "runtime/display/Quad.h"
 #include "shell/AnimationWithSound.h"
 #include "support/game/BoardPicture.h"
+#include "support/runtime/ShotFolder.h"
 
 namespace bm::test {
 namespace {
@@ -120,15 +118,12 @@ class CellLayers : public LayeredBoard {
             child->setVisible(true);
         LayeredBoard::TearDown();
     }
-    // BM_SHOT_DIR keeps the pictures for a person to look at.
+    // BM_SHOTS_DIR keeps the pictures for a person to look at.
     void keep(const std::string& name) {
-        const char* dir = std::getenv("BM_SHOT_DIR");
-        const auto path =
-            dir ? std::filesystem::path(dir) / (name + ".png")
-                : std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + ".png");
+        const auto path = shots.file(name + ".png");
         EXPECT_TRUE(startup->app.saveScreenshot(path)) << path;
-        if (!dir) std::filesystem::remove(path);
     }
+    ShotFolder shots;
     std::uint32_t pixelAt(const BoardPicture& shown, const Tile& tile, double dx = 0, double dy = 0) {
         auto pixels = startup->app.capture();
         EXPECT_TRUE(pixels);

@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "board/BoardEvents.h"
 #include "board/LayeredBoard.h"
@@ -18,6 +15,7 @@
 #include "shell/AnimationWithSound.h"
 #include "shell/GlobalState.h"
 #include "support/game/BoardPicture.h"
+#include "support/runtime/ShotFolder.h"
 
 namespace bm::test {
 namespace {
@@ -323,15 +321,11 @@ TEST_F(PerformMatches, FrameCapturesOfALineOfFiveMakingAColourBomb) {
     EXPECT_EQ(shown.pieces(), (std::vector<std::string>{"- - - 6 7", "2o - - - -", "7 6 5 4 3"}));
     EXPECT_EQ(flyingCopies(table).size(), 4u);
     EXPECT_EQ(jewelBreaks(table), 3);
-    const char* dir = std::getenv("BM_SHOT_DIR");
+    const ShotFolder shots;
     for (int step = 0; step < 10; ++step) {
         frames(1);
-        const auto name = "line-of-five-" + std::to_string(step);
-        const auto path =
-            dir ? std::filesystem::path(dir) / (name + ".png")
-                : std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + ".png");
+        const auto path = shots.file("line-of-five-" + std::to_string(step) + ".png");
         EXPECT_TRUE(startup->app.saveScreenshot(path)) << path;
-        if (!dir) std::filesystem::remove(path);
     }
     EXPECT_EQ(table.behindOreLayer()->numChildren(), 0);
     for (const auto& layer : {std::static_pointer_cast<rt::DisplayObject>(shown.table()),

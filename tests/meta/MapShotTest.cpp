@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "meta/LobbyScene.h"
 #include "support/game/DirectorTestSupport.h"
+#include "support/runtime/ShotFolder.h"
 
 namespace bm {
 namespace {
@@ -33,11 +33,9 @@ TEST(MapShot, TheFirstMapFillsTheWindowInBothOrientations) {
             for (int y : {0, size.height / 2, size.height - 1})
                 EXPECT_NE(frame->rgbAt(x, y), clear) << x << "," << y;
 
-        test::TempDir scratch;
-        const char* kept = std::getenv("BM_SHOTS_DIR");
-        const std::filesystem::path dir = kept ? std::filesystem::path(kept) : scratch.path();
+        const test::ShotFolder shots;
         const auto file =
-            dir / ("map-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png");
+            shots.file("map-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png");
         EXPECT_TRUE(game.app().saveScreenshot(file));
     }
 }

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "meta/StartMenuScene.h"
 #include "support/game/DirectorTestSupport.h"
+#include "support/runtime/ShotFolder.h"
 
 namespace bm {
 namespace {
@@ -36,11 +36,9 @@ TEST(StartMenuShot, ThePictureCoversTheWindowAndPlayIsOnScreen) {
         EXPECT_LE(play.x + play.width, size.width);
         EXPECT_LE(play.y + play.height, size.height);
 
-        test::TempDir scratch;
-        const char* kept = std::getenv("BM_SHOTS_DIR");
-        const std::filesystem::path dir = kept ? std::filesystem::path(kept) : scratch.path();
-        const auto file =
-            dir / ("start-menu-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png");
+        const test::ShotFolder shots;
+        const auto file = shots.file("start-menu-" + std::to_string(size.width) + "x" +
+                                     std::to_string(size.height) + ".png");
         EXPECT_TRUE(game.app().saveScreenshot(file));
     }
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -17,6 +16,7 @@
 #include "player/ResultCode.h"
 #include "runtime/assets/AssetManager.h"
 #include "support/game/DialogModelSupport.h"
+#include "support/runtime/ShotFolder.h"
 
 namespace bm {
 namespace {
@@ -34,9 +34,7 @@ TEST_F(DialogModel, TheEnergyDialogAndTheGoldShopOverTheMapOnScreen) {
         int width;
         int height;
     } sizes[] = {{1920, 1080}, {1080, 1920}};
-    test::TempDir scratch;
-    const char* kept = std::getenv("BM_SHOTS_DIR");
-    const std::filesystem::path dir = kept ? std::filesystem::path(kept) : scratch.path();
+    const test::ShotFolder shots;
     for (const auto& size : sizes) {
         const std::string tag = std::to_string(size.width) + "x" + std::to_string(size.height);
         SCOPED_TRACE(tag);
@@ -61,14 +59,14 @@ TEST_F(DialogModel, TheEnergyDialogAndTheGoldShopOverTheMapOnScreen) {
         EXPECT_GE(box.y, 0);
         EXPECT_LE(box.x + box.width, size.width);
         EXPECT_LE(box.y + box.height, size.height);
-        EXPECT_TRUE(game->app().saveScreenshot(dir / ("s6-energy-" + tag + ".png")));
+        EXPECT_TRUE(game->app().saveScreenshot(shots.file("s6-energy-" + tag + ".png")));
 
         d().showGoldShopDialog();
         wait(0.5);
         ASSERT_NE(current<GoldShopDialog>(), nullptr);
         const auto parked = d().stackedDialog()->getBounds(nullptr);
         EXPECT_LE(parked.y + parked.height, 0) << "the energy dialog waits above the screen";
-        EXPECT_TRUE(game->app().saveScreenshot(dir / ("s6-goldshop-over-energy-" + tag + ".png")));
+        EXPECT_TRUE(game->app().saveScreenshot(shots.file("s6-goldshop-over-energy-" + tag + ".png")));
         game.reset();
     }
 }
@@ -118,9 +116,7 @@ TEST_F(DialogModel, ActionButtonCaptionsSitOnTheMiddleOfTheirPicture) {
         int width;
         int height;
     } sizes[] = {{1280, 720}, {600, 1024}};
-    test::TempDir scratch;
-    const char* kept = std::getenv("BM_SHOTS_DIR");
-    const std::filesystem::path dir = kept ? std::filesystem::path(kept) : scratch.path();
+    const test::ShotFolder shots;
     for (const auto& size : sizes) {
         const std::string tag = std::to_string(size.width) + "x" + std::to_string(size.height);
         start({}, size.width, size.height);
@@ -147,7 +143,7 @@ TEST_F(DialogModel, ActionButtonCaptionsSitOnTheMiddleOfTheirPicture) {
             ASSERT_TRUE(shown);
             const double scale = shown->width / double(game->app().app().stage().stageWidth());
             EXPECT_TRUE(
-                game->app().saveScreenshot(dir / ("button-" + std::string(c.name) + "-" + tag + ".png")));
+                game->app().saveScreenshot(shots.file("button-" + std::string(c.name) + "-" + tag + ".png")));
             button->buttonText()->setVisible(false);
             game->app().step();
             auto bare = game->app().capture();
