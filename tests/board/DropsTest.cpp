@@ -12,6 +12,7 @@
 #include "board/TileObject.h"
 #include "board/Totem.h"
 #include "support/game/BoardPicture.h"
+#include "support/runtime/LogCapture.h"
 
 namespace bm::test {
 namespace {
@@ -104,12 +105,14 @@ TEST_F(Drops, WarpCycleIsRefused) {
 
 // The node's receive test ignores its own slot; the drop does not, so the piece stays.
 TEST_F(Drops, FullWarpReceiverRefusesTheDrop) {
+    LogCapture log;
     BoardPicture board{{".", "W", "."}, {"5", "M", "-"}};
     fallDown(*board.table());
     EXPECT_TRUE(board.at(2, 0)->canDropDirectly());
     EXPECT_FALSE(board.at(2, 0)->dropTileObjectDirectly());
     EXPECT_FALSE(board.table()->startResolvingNullTileObjects()) << "the refill ends, having done nothing";
     EXPECT_EQ(board.pieces(), (std::vector<std::string>{"5", "M", "-"}));
+    EXPECT_FALSE(log.contains("refill stopped")) << "it ended on its own, not at its bound";
 }
 
 // Pieces reach their cells through the motion; each cell collects its own goal piece once.
