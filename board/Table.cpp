@@ -4,14 +4,17 @@
 
 #include "board/Aura.h"
 #include "board/MagitekTotem.h"
+#include "board/Medal.h"
 #include "board/Ore.h"
 #include "board/Tile.h"
 #include "board/TileObject.h"
 #include "board/TileTreasureBox.h"
+#include "board/Totem.h"
 #include "runtime/anim/Juggler.h"
 #include "runtime/anim/Property.h"
 #include "runtime/core/Log.h"
 #include "runtime/display/Quad.h"
+#include "shell/SoundManager.h"
 
 namespace bm {
 
@@ -541,6 +544,109 @@ void Table::onDispose() {
     for (const auto& tile : _tiles)
         tile->dispose();
     rt::Sprite::onDispose();
+}
+
+// ---- Refill ----
+
+Table::RefillStep Table::refillStep(Tile& tile, bool straight, int& steps) const {
+    RefillStep result;
+    bool generated = false;
+    if (!tile.getTileObject() && tile.canGenerateTileObject()) {
+        tile.generateTileObject();
+        ++steps;
+        generated = true;
+        result.acted = true;
+    }
+    // The drop's own answer counts: a receiver that passes the test may still be a full warp node.
+    const bool canDrop = straight ? tile.canDropDirectly() : tile.canDropIndirectly();
+    if (canDrop && (straight ? tile.dropTileObjectDirectly() : tile.dropTileObjectIndirectly())) {
+        ++steps;
+        result.dropped = true;
+        result.acted = true;
+    }
+    if (!generated && !tile.getTileObject() && tile.canGenerateTileObject()) {
+        tile.generateTileObject();
+        ++steps;
+        result.acted = true;
+    }
+    return result;
+}
+
+int Table::maxRefillPasses() const {
+    const int cells = getNumberOfTiles();
+    return cells * cells + cells;
+}
+
+bool Table::startResolvingNullTileObjects() {
+    auto keep = weak_from_this().lock();
+    int steps = 0;
+    int passes = 0;
+    const int maxPasses = maxRefillPasses();
+    std::vector<std::shared_ptr<Tile>> changed;
+    bool fallback = false;
+    do {
+        fallback = false;
+        bool again = false;
+        do {
+            if (++passes > maxPasses) {
+                if (!_loggedRefillBound) {
+                    _loggedRefillBound = true;
+                    rt::log().error("refill stopped after {} passes: the cells' out-orders form a cycle",
+                                    maxPasses);
+                }
+                return steps > 0;
+            }
+            bool straightDrop = false;
+            bool diagonalDrop = false;
+            bool passChanged = false;
+            for (const auto& tile : _tiles) {
+                const auto step = refillStep(*tile, true, steps);
+                straightDrop = straightDrop || step.dropped;
+                if (!step.acted) continue;
+                if (!passChanged) changed.clear();
+                passChanged = true;
+                if (std::find(changed.begin(), changed.end(), tile) == changed.end()) changed.push_back(tile);
+            }
+            if (!straightDrop) {
+                for (const auto& tile : changed) {
+                    if (refillStep(*tile, false, steps).dropped) {
+                        diagonalDrop = true;
+                        break;
+                    }
+                }
+                changed.clear();
+            }
+            again = straightDrop || diagonalDrop;
+        } while (again);
+        for (const auto& tile : _tiles) {
+            if (refillStep(*tile, false, steps).dropped) {
+                fallback = true;
+                break;
+            }
+        }
+    } while (fallback);
+    return steps > 0;
+}
+
+bool Table::doneFallingAtTile(const std::shared_ptr<Tile>& /*tile*/) {
+    auto keep = weak_from_this().lock();
+    if (_needOreDropSFX) {
+        _needOreDropSFX = false;
+        if (auto* sound = SoundManager::singleton()) sound->playSFX("ore-drop");
+    }
+    retrieveAndMarkAllMatches();
+    clearAllMatchedMark();
+    if (!hasAnyPendingMatches()) return true;
+    const bool performed = performAllPendingMatches();
+    startResolvingNullTileObjects();
+    const bool started = performAllBombs();
+    return !performed && !started;
+}
+
+void Table::popTotem(const std::shared_ptr<Totem>& totem) {
+    std::erase(_totems, totem);
+    ++_currentFocusOrderIndex;
+    gotBubbleTotem(totem);
 }
 
 }  // namespace bm

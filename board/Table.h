@@ -152,6 +152,25 @@ class Table : public rt::Sprite {
     // Bombs set off wait here, in order, until their effects exist.
     void triggerBomb(BombType type, const std::shared_ptr<Tile>& tile, int colour);
     const std::vector<BombRequest>& bombRequests() const { return _bombRequests; }
+    // Starts the queued bomb effects; true when one started. No effect exists yet, so the queue waits.
+    bool performAllBombs() { return false; }
+
+    // The refill: pieces drop along the out-orders and generators fill, straight drops before diagonal
+    // ones, one diagonal drop at a time. Only the model changes; true when any step was counted.
+    bool startResolvingNullTileObjects();
+    // A refill stops after this many passes; only out-orders forming a cycle reach it.
+    int maxRefillPasses() const;
+    // The landing check over the whole focus window; true when it performed and started nothing.
+    bool doneFallingAtTile(const std::shared_ptr<Tile>& tile);
+    void waitForOreDropSFX() { _needOreDropSFX = true; }
+    bool isWatingForOreDropSFX() const { return _needOreDropSFX; }
+
+    // Totems still to bring to a finish line, in the order registered.
+    void addTotem(const std::shared_ptr<Totem>& totem) { _totems.push_back(totem); }
+    int getNumberOfTotems() const { return static_cast<int>(_totems.size()); }
+    // The cell has taken the piece off the board already.
+    void popTotem(const std::shared_ptr<Totem>& totem);
+    void popMedal(const std::shared_ptr<Medal>& medal) const { gotMedal(medal); }
 
     // The water rise of one destroyed water ore.
     void increaseWaterLevelByTile(const std::shared_ptr<Ore>& ore);
@@ -220,6 +239,11 @@ class Table : public rt::Sprite {
   private:
     void fillMatchFormulas();
     std::shared_ptr<Tile> tileInFocusAt(int row, int column) const;
+    struct RefillStep {
+        bool acted = false;
+        bool dropped = false;
+    };
+    RefillStep refillStep(Tile& tile, bool straight, int& steps) const;
 
     template <typename Function, typename... Args>
     static void report(const Function& function, Args&&... args);
@@ -235,6 +259,9 @@ class Table : public rt::Sprite {
     std::vector<FocusPoint> _focusOrder;
     std::vector<std::shared_ptr<TileTreasureBox>> _tboxes;
     std::vector<std::shared_ptr<MagitekTotem>> _magitekTotems;
+    std::vector<std::shared_ptr<Totem>> _totems;
+    bool _needOreDropSFX = false;
+    bool _loggedRefillBound = false;
     std::array<std::vector<MatchFormula>, matchTypeCount> _matchFormulaseses;
     std::vector<PendingMatch> _pendingMatches;
     std::vector<BombRequest> _bombRequests;

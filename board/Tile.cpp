@@ -13,12 +13,14 @@
 #include "board/Fire.h"
 #include "board/Lightning.h"
 #include "board/MagitekTotem.h"
+#include "board/Medal.h"
 #include "board/Ore.h"
 #include "board/TileCrystal.h"
 #include "board/TileLock.h"
 #include "board/TileMagitek.h"
 #include "board/TileShell.h"
 #include "board/TimeBomb.h"
+#include "board/Totem.h"
 #include "board/Ward.h"
 #include "runtime/app/Random.h"
 #include "runtime/core/Log.h"
@@ -27,6 +29,7 @@
 #include "shell/GlobalState.h"
 #include "shell/Helper.h"
 #include "shell/SH.h"
+#include "shell/SoundManager.h"
 
 namespace bm {
 
@@ -994,6 +997,278 @@ void Tile::freeMagitekTotemIfAny() {
     totem->setOwnerTile(nullptr);
     _tileObject.reset();
     if (auto table = getTable()) table->popMagitekTotem(totem);
+}
+
+// ---- Generators ----
+
+namespace {
+
+// A fresh uniform draw, scaled to percent as the ratios are.
+bool drawWithin(double percent) {
+    return rt::Random::shared().next() * 100 <= percent;
+}
+
+std::optional<std::vector<int>> presentList(std::optional<std::vector<int>> list) {
+    if (list && list->empty()) return std::nullopt;
+    return list;
+}
+
+}  // namespace
+
+void Tile::setIncludeOreColourList(std::optional<std::vector<int>> list) {
+    _includeOreColourList = presentList(std::move(list));
+}
+
+void Tile::setGenOreColourList(std::optional<std::vector<int>> list) {
+    _genOreColourList = presentList(std::move(list));
+}
+
+void Tile::generateTileObject() {
+    if (_tileObjectGeneratorType != 1) return;
+    placeGeneratedObject(makeGeneratedObject());
+}
+
+std::shared_ptr<TileObject> Tile::makeGeneratedObject() {
+    if (_genCoalRatio > 0 && drawWithin(_genCoalRatio)) return std::make_shared<Coal>();
+    if (_genMedalRatio > 0 && drawWithin(_genMedalRatio)) return std::make_shared<Medal>();
+    if (!_generatorValueList.empty()) {
+        const GeneratorEntry entry = _generatorValueList.front();
+        const std::string tob = entry.tob.value_or("");
+        if (tob == "ore") {
+            _generatorValueList.pop_front();
+            auto ore = std::make_shared<Ore>();
+            ore->setOreColour(entry.oc ? *entry.oc : Ore::getRandomOreColoursWithoutExcludeColours());
+            if (entry.wo == 1) ore->beWaterOre();
+            if (entry.bt) {
+                if (auto type = bombTypeFromCode(*entry.bt)) {
+                    // A bomb is never a water ore.
+                    ore->quitBeingWaterOre();
+                    ore->setBombType(*type);
+                } else {
+                    rt::log().warn("cell ({}, {}): generator entry with bomb type {}, not a bomb", _row,
+                                   _column, *entry.bt);
+                }
+            }
+            return ore;
+        }
+        if (tob == "c") {
+            _generatorValueList.pop_front();
+            return std::make_shared<Coal>();
+        }
+        if (tob == "md") {
+            _generatorValueList.pop_front();
+            return std::make_shared<Medal>();
+        }
+        // The head is never used up, so it holds the rest of the queue back for the whole level.
+        if (!_loggedStuckQueue) {
+            _loggedStuckQueue = true;
+            rt::log().error("cell ({}, {}): generator entry \"{}\" is unknown; the queue stops there", _row,
+                            _column, tob);
+        }
+    }
+    return makeRandomOre();
+}
+
+std::shared_ptr<Ore> Tile::makeRandomOre() {
+    int colour = 0;
+    if (_genOreColourList) {
+        const auto& list = *_genOreColourList;
+        const auto index =
+            static_cast<std::size_t>(static_cast<double>(list.size()) * rt::Random::shared().next());
+        colour = list[std::min(index, list.size() - 1)];
+    } else if (_includeOreColourList) {
+        colour = Ore::getRandomOreColoursWithoutExcludeColoursWithIncludeList(*_includeOreColourList);
+    } else {
+        colour = Ore::getRandomOreColoursWithoutExcludeColours();
+    }
+    auto ore = std::make_shared<Ore>();
+    ore->setOreColour(colour);
+    // With water in play no bomb is drawn, whatever the water draw gave.
+    if (_genWaterRatio > 0) {
+        if (drawWithin(_genWaterRatio)) ore->beWaterOre();
+    } else if (_genBombRatio > 0) {
+        if (drawWithin(_genBombRatio)) ore->setBombType(_genBombType);
+    }
+    return ore;
+}
+
+void Tile::placeGeneratedObject(const std::shared_ptr<TileObject>& object) {
+    if (auto layer = getOreLayer()) layer->addChild(object);
+    object->setVisible(false);
+    setGeneratedStartPosition(*object);
+    object->addDestinationTile(self());
+    setTileObject(object);
+    if (_ward) _ward->playWardWorkingAnimation();
+    _latestGeneratedTileObject = object;
+}
+
+void Tile::setGeneratedStartPosition(TileObject& object) const {
+    // Pieces made in one refill line up beyond the generator: nothing moves while a refill runs.
+    const double baseX = _latestGeneratedTileObject ? _latestGeneratedTileObject->x() : x();
+    const double baseY = _latestGeneratedTileObject ? _latestGeneratedTileObject->y() : y();
+    switch (_tileObjectGeneratorDirection) {
+        case Direction::Up:
+            object.setX(x());
+            object.setY(baseY - tileHeight);
+            break;
+        case Direction::Right:
+            object.setX(baseX + tileWidth);
+            object.setY(y());
+            break;
+        case Direction::Down:
+            object.setX(x());
+            object.setY(baseY + tileHeight);
+            break;
+        case Direction::Left:
+            object.setX(baseX - tileWidth);
+            object.setY(y());
+            break;
+        default:
+            rt::log().debug("Unknown tileObjectGeneratorDirection!");
+            break;
+    }
+}
+
+// ---- Drops ----
+
+bool Tile::canReceiveTileObjectFromTile(const Tile& sender) const {
+    WarpPath met;
+    return canReceiveFrom(sender, met);
+}
+
+bool Tile::canReceiveFrom(const Tile& sender, WarpPath& met) const {
+    if (_warp) {
+        if (std::find(met.begin(), met.end(), this) != met.end()) return false;
+        met.push_back(this);
+        for (Direction direction : currentOutorder()) {
+            if (!isStraight(direction)) continue;
+            auto next = getAdjacentTileAtDirection(direction);
+            if (next && next->canReceiveFrom(*this, met)) return true;
+        }
+        return false;
+    }
+    // The raw slot: an object hidden under magitek still fills the cell.
+    return sender.watering() == _watering && _blockers.empty() && !_tileObject;
+}
+
+bool Tile::canDrop(bool straight) const {
+    if (!_tileObject || !_tileObject->isMovable() || !_blockers.empty()) return false;
+    for (Direction direction : currentOutorder()) {
+        if (isStraight(direction) != straight) continue;
+        auto next = getAdjacentTileAtDirection(direction);
+        if (next && next->canReceiveTileObjectFromTile(*this)) return true;
+    }
+    return false;
+}
+
+bool Tile::canDropDirectly() const {
+    return canDrop(true);
+}
+
+bool Tile::canDropIndirectly() const {
+    return canDrop(false);
+}
+
+bool Tile::drop(bool straight, WarpPath& met) {
+    if (!_tileObject || !_tileObject->isMovable()) return false;
+    if (_warp) met.push_back(this);
+    for (Direction direction : currentOutorder()) {
+        if (isStraight(direction) != straight) continue;
+        auto next = getAdjacentTileAtDirection(direction);
+        if (!next || next->getTileObject()) continue;
+        if (next->_warp && std::find(met.begin(), met.end(), next.get()) != met.end()) continue;
+        WarpPath probe = met;
+        if (!next->canReceiveFrom(*this, probe)) continue;
+        auto object = std::move(_tileObject);
+        _tileObject.reset();
+        next->setTileObject(object);
+        object->addDestinationTile(next);
+        if (straight && next->_warp) next->drop(true, met);
+        return true;
+    }
+    return false;
+}
+
+bool Tile::dropTileObjectDirectly() {
+    WarpPath met;
+    return drop(true, met);
+}
+
+bool Tile::dropTileObjectIndirectly() {
+    WarpPath met;
+    return drop(false, met);
+}
+
+bool Tile::animateTileObjectFalling(double ms) {
+    // A copy: the piece's reports may empty this very slot.
+    auto object = _tileObject;
+    return object ? object->animateFalling(ms) : false;
+}
+
+// ---- Arrivals and goals ----
+
+std::shared_ptr<TileObject> Tile::takeOutForGoal() {
+    auto object = std::move(_tileObject);
+    _tileObject.reset();
+    if (!object) return object;
+    object->removeFromParent(false);
+    object->setOwnerTile(nullptr);
+    return object;
+}
+
+void Tile::tileObjectArrivedCallback() {
+    auto keep = self();
+    auto table = getTable();
+    if (!table) return;
+    const bool totem = isFinishLine() && std::dynamic_pointer_cast<Totem>(_tileObject);
+    const bool medal = !totem && isFallingLine() && std::dynamic_pointer_cast<Medal>(_tileObject);
+    if (!totem && !medal) {
+        table->doneFallingAtTile(keep);
+        return;
+    }
+    auto object = takeOutForGoal();
+    if (table->doneFallingAtTile(keep)) table->startResolvingNullTileObjects();
+    if (totem) {
+        table->popTotem(std::static_pointer_cast<Totem>(object));
+    } else {
+        table->popMedal(std::static_pointer_cast<Medal>(object));
+    }
+}
+
+void Tile::tileObjectPassedCallback(const std::shared_ptr<TileObject>& object) {
+    auto keep = self();
+    auto table = getTable();
+    if (!table || !object) return;
+    auto totem = isFinishLine() ? std::dynamic_pointer_cast<Totem>(object) : nullptr;
+    auto medal = !totem && isFallingLine() ? std::dynamic_pointer_cast<Medal>(object) : nullptr;
+    if (!totem && !medal) return;
+    // The piece already belongs to the cell it is falling to.
+    auto owner = object->getOwnerTile();
+    if (owner && owner->_tileObject == object) owner->_tileObject.reset();
+    object->setOwnerTile(nullptr);
+    object->removeFromParent(false);
+    table->startResolvingNullTileObjects();
+    if (totem) {
+        table->popTotem(totem);
+    } else {
+        table->popMedal(medal);
+    }
+}
+
+bool Tile::checkTotemArrival() {
+    if (!isFinishLine() || !std::dynamic_pointer_cast<Totem>(_tileObject)) return false;
+    auto keep = self();
+    auto totem = std::static_pointer_cast<Totem>(takeOutForGoal());
+    if (auto table = getTable()) table->popTotem(totem);
+    return true;
+}
+
+bool Tile::checkMedalArrival() {
+    if (!isFallingLine() || !std::dynamic_pointer_cast<Medal>(_tileObject)) return false;
+    auto keep = self();
+    auto medal = std::static_pointer_cast<Medal>(takeOutForGoal());
+    if (auto table = getTable()) table->popMedal(medal);
+    return true;
 }
 
 }  // namespace bm

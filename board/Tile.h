@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,6 +26,7 @@ class Lightning;
 class TileCrystal;
 class Aura;
 class Ward;
+class Ore;
 
 // One cell of the board. A display container in the board's cell layer; what it draws goes into the
 // board's shared layers (held weakly: the board owns them and the cell), placed at the cell's centre.
@@ -96,14 +98,49 @@ class Tile : public rt::Sprite {
     bool isTileObjectReady() const;
     bool isMagiteked() const { return _magiteked; }
 
-    // Generator settings the slot relies on.
+    // Generator. A queue entry: tob "ore" (with optional oc colour, wo 1 for water, bt bomb), "c" a coal,
+    // "md" a medal; anything else blocks the queue at its head.
+    struct GeneratorEntry {
+        std::optional<std::string> tob = std::nullopt;
+        std::optional<int> oc = std::nullopt;
+        std::optional<int> wo = std::nullopt;
+        std::optional<int> bt = std::nullopt;
+    };
     void setGenType(int type) { _tileObjectGeneratorType = type; }
     void setGenDirection(int directionCode);
+    // The cell keeps its own copy: the level data stays cached for a replay.
+    void setGeneratorValueList(const std::vector<GeneratorEntry>& list) {
+        _generatorValueList.assign(list.begin(), list.end());
+    }
+    const std::deque<GeneratorEntry>& generatorValueList() const { return _generatorValueList; }
+    // Ratios are percent chances.
+    void setGenWaterRatio(double ratio) { _genWaterRatio = ratio; }
+    void setGenCoalRatio(double ratio) { _genCoalRatio = ratio; }
+    void setGenMedalRatio(double ratio) { _genMedalRatio = ratio; }
+    void setGenBombRatio(double ratio) { _genBombRatio = ratio; }
+    void setGenBombType(BombType type) { _genBombType = type; }
+    // An empty colour list counts as none.
+    void setIncludeOreColourList(std::optional<std::vector<int>> list);
+    void setGenOreColourList(std::optional<std::vector<int>> list);
     bool isTileObjectGenerator() const { return _tileObjectGeneratorType > 0; }
     bool canGenerateTileObject() const;
+    // Makes one piece entering from the generator's side; only type 1 makes anything.
+    void generateTileObject();
     const std::shared_ptr<TileObject>& latestGeneratedTileObject() const {
         return _latestGeneratedTileObject;
     }
+
+    // Drops. Only the sender's out-order decides the direction; straight ones carry on through warp nodes.
+    bool canReceiveTileObjectFromTile(const Tile& sender) const;
+    bool canDropDirectly() const;
+    bool canDropIndirectly() const;
+    bool dropTileObjectDirectly();
+    bool dropTileObjectIndirectly();
+    // Advances the slot's piece; true while it still moves or settles.
+    bool animateTileObjectFalling(double ms);
+    // After a swap: a totem on a finish line (or a medal on a falling line) is collected at once.
+    bool checkTotemArrival();
+    bool checkMedalArrival();
 
     // Marks.
     void setMatched(bool value) { _matched = value; }
@@ -230,9 +267,10 @@ class Tile : public rt::Sprite {
 
     // ---- end of cell layers ----
 
-    // A falling piece's arrival and pass reports; empty until the drops give the cell its rules for them.
-    virtual void tileObjectArrivedCallback() {}
-    virtual void tileObjectPassedCallback(const std::shared_ptr<TileObject>& /*object*/) {}
+    // A falling piece's arrival at its last destination (and again when its landing ends), and its pass
+    // through a destination on the way: the landing check, and the collection of totems and medals.
+    virtual void tileObjectArrivedCallback();
+    virtual void tileObjectPassedCallback(const std::shared_ptr<TileObject>& object);
 
   protected:
     void onDispose() override;
@@ -242,6 +280,19 @@ class Tile : public rt::Sprite {
     bool passesPhysicalTest(Direction direction) const;
     std::optional<Direction> lowestDirectionTo(const Tile& tile) const;
     void placeObjectInCell(const std::shared_ptr<TileObject>& object);
+
+    // ---- Generators and drops ----
+    using WarpPath = std::vector<const Tile*>;
+    std::shared_ptr<TileObject> makeGeneratedObject();
+    std::shared_ptr<Ore> makeRandomOre();
+    void placeGeneratedObject(const std::shared_ptr<TileObject>& object);
+    void setGeneratedStartPosition(TileObject& object) const;
+    // Warp nodes already met on this walk are refused, so a cycle of warp nodes ends.
+    bool canReceiveFrom(const Tile& sender, WarpPath& met) const;
+    bool canDrop(bool straight) const;
+    bool drop(bool straight, WarpPath& met);
+    // Takes a collected piece off the cell and the display (not disposed).
+    std::shared_ptr<TileObject> takeOutForGoal();
     void removeBackground();
 
     // ---- Damage rules ----
@@ -299,6 +350,15 @@ class Tile : public rt::Sprite {
     int _tileObjectGeneratorType = 0;
     Direction _tileObjectGeneratorDirection = Direction::Up;
     std::shared_ptr<TileObject> _latestGeneratedTileObject;
+    std::deque<GeneratorEntry> _generatorValueList;
+    bool _loggedStuckQueue = false;
+    double _genWaterRatio = 0;
+    double _genCoalRatio = 0;
+    double _genMedalRatio = 0;
+    double _genBombRatio = 0;
+    BombType _genBombType = BombType::None;
+    std::optional<std::vector<int>> _genOreColourList;
+    std::optional<std::vector<int>> _includeOreColourList;
     GotAuraCallback _gotAuraCallback;
     std::shared_ptr<rt::Image> _tileBg;
     std::shared_ptr<rt::Quad> _tileBgQuad;

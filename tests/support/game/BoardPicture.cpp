@@ -9,12 +9,14 @@
 #include "board/Fire.h"
 #include "board/Lightning.h"
 #include "board/MagitekTotem.h"
+#include "board/Medal.h"
 #include "board/Ore.h"
 #include "board/TileCrystal.h"
 #include "board/TileLock.h"
 #include "board/TileMagitek.h"
 #include "board/TileShell.h"
 #include "board/TimeBomb.h"
+#include "board/Totem.h"
 
 namespace bm::test {
 
@@ -25,7 +27,8 @@ BoardPicture::BoardPicture(const std::vector<std::string>& rows, Options options
       _highlightLayer(std::make_shared<rt::Sprite>()),
       _table(std::make_shared<Table>(_nonMaskLayer, _highlightLayer)) {
     const int rowCount = static_cast<int>(rows.size());
-    for (int row = 0; row < rowCount; ++row) {
+    for (int n = 0; n < rowCount; ++n) {
+        const int row = options.order == Order::TopRowFirst ? rowCount - 1 - n : n;
         const std::string& line = rows[static_cast<std::size_t>(rowCount - 1 - row)];
         for (int column = 0; column < static_cast<int>(line.size()); ++column) {
             const char mark = line[static_cast<std::size_t>(column)];
@@ -84,7 +87,11 @@ std::shared_ptr<TileObject> slotOf(const Tile& tile) {
 }  // namespace
 
 BoardPicture::BoardPicture(const std::vector<std::string>& rows, const std::vector<std::string>& pieces)
-    : BoardPicture(rows) {
+    : BoardPicture(rows, pieces, Options{}) {}
+
+BoardPicture::BoardPicture(const std::vector<std::string>& rows, const std::vector<std::string>& pieces,
+                           Options options)
+    : BoardPicture(rows, options) {
     if (pieces.size() != rows.size())
         throw std::invalid_argument("board picture: the two pictures differ in rows");
     const int rowCount = static_cast<int>(rows.size());
@@ -129,6 +136,12 @@ void BoardPicture::place(Tile& tile, const std::string& token) {
         auto totem = std::make_shared<MagitekTotem>();
         tile.initTileObject(totem);
         _table->addMagitekTotem(totem);
+    } else if (piece == 'D') {
+        tile.initTileObject(std::make_shared<Medal>());
+    } else if (piece == 'B') {
+        auto totem = std::make_shared<Totem>();
+        tile.initTileObject(totem);
+        _table->addTotem(totem);
     } else if (piece == 'T') {
         if (i >= token.size() || token[i] < '1' || token[i] > '8')
             throw broken("a time bomb without a colour", token);
@@ -183,6 +196,10 @@ std::string BoardPicture::token(const Tile& tile) {
         text = "C";
     } else if (dynamic_cast<const MagitekTotem*>(object.get())) {
         text = "M";
+    } else if (dynamic_cast<const Medal*>(object.get())) {
+        text = "D";
+    } else if (dynamic_cast<const Totem*>(object.get())) {
+        text = "B";
     } else if (auto* timeBomb = dynamic_cast<const TimeBomb*>(object.get())) {
         text = "T" + std::to_string(timeBomb->getOreColour()) + (timeBomb->getRadius() > 2 ? "^" : "");
     } else {

@@ -21,20 +21,25 @@ namespace bm::test {
 // separated by spaces ('#' for a hole). A token is a piece, then the cell's layers:
 //   piece   '-' none; a colour '1'..'8' for a jewel, optionally followed by a bomb 'r' row, 'c' column,
 //           'f' flying, 'n' nine-cell, 'o' colour, 'x' recolour, or 'w' for a water ore;
-//           'C' coal; 'M' a magitek totem (registered with the board); 'T' + colour a time bomb, '^' after
-//           it for radius 3
+//           'C' coal; 'D' a medal; 'B' a totem and 'M' a magitek totem (both registered with the board);
+//           'T' + colour a time bomb, '^' after it for radius 3
 //   layers  the blocker stack bottom first, a letter per level: 'K' lock, 'S' shell, 'F' fire,
 //           'Z' lightning, 'G' magitek ("SS" a shell of level 2); then 'Y' a single crystal, "YY" a double
 // pieces() writes the board back in the same form, so a test can state a whole board after a hit.
 class BoardPicture {
   public:
+    // The board order: rows from the bottom or from the top, each row from the left.
+    enum class Order { BottomRowFirst, TopRowFirst };
     struct Options {
         bool linkGridNeighbours = true;
+        Order order = Order::BottomRowFirst;
     };
 
     explicit BoardPicture(const std::vector<std::string>& rows);
     BoardPicture(const std::vector<std::string>& rows, Options options);
     BoardPicture(const std::vector<std::string>& rows, const std::vector<std::string>& pieces);
+    BoardPicture(const std::vector<std::string>& rows, const std::vector<std::string>& pieces,
+                 Options options);
 
     // The pieces and layers now on the board, in the second picture's form, top row first.
     std::vector<std::string> pieces() const;

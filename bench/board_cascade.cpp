@@ -1,0 +1,104 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/Table.h"
+#include "board/Tile.h"
+#include "runtime/anim/Juggler.h"
+#include "runtime/app/Random.h"
+#include "runtime/core/Log.h"
+#include "support/game/BoardPicture.h"
+#include "support/game/CascadeDriver.h"
+
+namespace {
+
+using bm::Tile;
+using bm::test::BoardPicture;
+using bm::test::CascadeDriver;
+
+constexpr int kSide = 9;
+
+// A seeded 9 x 9 board whose top row generates, filled and settled, then played one matching swap at a
+// time; the measured unit is one frame of the level's loop while a move cascades.
+class CascadingBoard {
+  public:
+    CascadingBoard() {
+        // Without the art every break effect reports its missing atlas; that is not what is measured.
+        rt::log().set_level(spdlog::level::off);
+        Tile::tileWidth = 115;
+        Tile::tileHeight = 115;
+        Tile::borderWidth = 22;
+        rt::Random::shared().seed(20261227);
+        reset();
+    }
+    ~CascadingBoard() { dispose(); }
+
+    // The next move: false when the board has none left (a fresh board is made instead).
+    void startMove() {
+        if (swapOnce()) return;
+        reset();
+        if (!swapOnce()) reset();
+    }
+    bool frame() { return _driver->frame(); }
+
+  private:
+    void dispose() {
+        _driver.reset();
+        if (_board) _board->table()->dispose();
+        _board.reset();
+        rt::Juggler::shared().clear();
+    }
+
+    void reset() {
+        dispose();
+        _board = std::make_unique<BoardPicture>(std::vector<std::string>(kSide, std::string(kSide, '.')));
+        for (const auto& tile : _board->table()->tiles()) {
+            tile->setOutorder({4, 3, 5});
+            tile->setInorder({0, 1, 7});
+            if (tile->getRow() == kSide - 1) {
+                tile->setGenType(1);
+                tile->setGenDirection(0);
+            }
+        }
+        _driver = std::make_unique<CascadeDriver>(_board->table());
+        _board->table()->startResolvingNullTileObjects();
+        _driver->runToRest();
+    }
+
+    bool swapOnce() {
+        for (const auto& tile : _board->table()->tiles()) {
+            for (auto [dr, dc] : {std::pair{0, 1}, std::pair{1, 0}}) {
+                auto other = _board->at(tile->getRow() + dr, tile->getColumn() + dc);
+                if (other && tile->getTileObject() && other->getTileObject() && _driver->swap(tile, other))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    std::unique_ptr<BoardPicture> _board;
+    std::unique_ptr<CascadeDriver> _driver;
+};
+
+void cascadeFrameOn9x9WithGenerators(benchmark::State& state) {
+    CascadingBoard board;
+    board.startMove();
+    for (auto _ : state) {
+        if (!board.frame()) {
+            state.PauseTiming();
+            rt::Juggler::shared().clear();
+            board.startMove();
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(cascadeFrameOn9x9WithGenerators)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,91 @@
+#include "support/game/CascadeDriver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/Ore.h"
+#include "board/TileObject.h"
+#include "shell/GameConfig.h"
+
+namespace bm::test {
+
+CascadeDriver::CascadeDriver(std::shared_ptr<Table> table) : _table(std::move(table)) {
+    auto& t = *_table;
+    t.setIncreaseScoreFunction([this](int points) { add("score " + std::to_string(points)); });
+    t.setPlayMatchSFXFunction([this](int size) { add("sound " + std::to_string(size)); });
+    t.setGotJewelColourFunction([this](int colour, double x, double y) {
+        const long column = std::lround((x - Tile::borderWidth - Tile::tileWidth / 2) / Tile::tileWidth);
+        const long row = std::lround((-y - Tile::borderWidth - Tile::tileHeight / 2) / Tile::tileHeight);
+        add("colour " + std::to_string(colour) + " (" + std::to_string(row) + ", " + std::to_string(column) +
+            ")");
+    });
+    t.setGotWaterAtTileCallback([this](const std::shared_ptr<Ore>&) { add("water"); });
+    t.setGotTileTreasureBoxCallback([this](const std::shared_ptr<TileTreasureBox>&) { add("box"); });
+    t.setGotBubbleTotemCallback([this](const std::shared_ptr<Totem>&) { add("totem"); });
+    t.setGotMedalCallback([this](const std::shared_ptr<Medal>&) { add("medal"); });
+    t.setGotMagitekTotemCallback([this](const std::shared_ptr<MagitekTotem>&) { add("magitek"); });
+    t.setDestroyedFireCallback([this](const std::shared_ptr<Tile>& tile) { add("fire " + placeOf(*tile)); });
+    t.setDestroyedLightningCallback(
+        [this](const std::shared_ptr<Tile>& tile) { add("lightning " + placeOf(*tile)); });
+}
+
+std::string CascadeDriver::placeOf(const Tile& tile) {
+    return "(" + std::to_string(tile.getRow()) + ", " + std::to_string(tile.getColumn()) + ")";
+}
+
+bool CascadeDriver::swap(const std::shared_ptr<Tile>& selected, const std::shared_ptr<Tile>& other) {
+    auto selectedPiece = selected->getTileObject();
+    auto otherPiece = other->getTileObject();
+    selected->setTileObjectInstantly(otherPiece);
+    other->setTileObjectInstantly(selectedPiece);
+    _table->retrieveAndMarkAnyMatchAtTile(other);
+    _table->retrieveAndMarkAnyMatchAtTile(selected);
+    _table->clearAllMatchedMark();
+    if (!_table->hasAnyPendingMatches()) {
+        selected->setTileObjectInstantly(selectedPiece);
+        other->setTileObjectInstantly(otherPiece);
+        return false;
+    }
+    selected->checkTotemArrival();
+    other->checkTotemArrival();
+    selected->checkMedalArrival();
+    other->checkMedalArrival();
+    _table->performAllPendingMatches();
+    _table->startResolvingNullTileObjects();
+    _table->performAllBombs();
+    _oreDropCountdown = 0;
+    return true;
+}
+
+bool CascadeDriver::frame(double ms) {
+    ++_framesRun;
+    if (_oreDropCountdown <= 0) {
+        _table->waitForOreDropSFX();
+        _oreDropCountdown = 200;
+    }
+    _oreDropCountdown = std::max(-1000.0, _oreDropCountdown - 0.525 * ms);
+    bool busy = false;
+    // A copy: landings may refill, but the board's cells stay the same.
+    const auto tiles = _table->tiles();
+    for (const auto& tile : tiles)
+        busy = tile->animateTileObjectFalling(ms) || busy;
+    if (busy) return true;
+    _table->retrieveAndMarkAllMatches();
+    _table->clearAllMatchedMark();
+    if (!_table->hasAnyPendingMatches()) return false;
+    _table->performAllPendingMatches();
+    _table->startResolvingNullTileObjects();
+    _table->performAllBombs();
+    return true;
+}
+
+int CascadeDriver::runToRest(int limit, const std::function<void(int frame)>& onFrame) {
+    for (int i = 1; i <= limit; ++i) {
+        const bool busy = frame();
+        if (onFrame) onFrame(i);
+        if (!busy) return i;
+    }
+    return 0;
+}
+
+}  // namespace bm::test

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/Table.h"
+#include "board/Tile.h"
+
+namespace bm::test {
+
+// Plays a board as the level's loop does, without the level: a swap as the level checks it, then every
+// frame the falling of every cell in board order and, once nothing moves, a collection of its own, until
+// the board is at rest. It registers the board's report functions and keeps what they report as text
+// lines, in order: "score 60", "sound 3", "colour 2 (r, c)", "water (r, c)", "box", "totem", "medal",
+// "magitek", "fire (r, c)", "lightning (r, c)".
+class CascadeDriver {
+  public:
+    // One frame at 30 frames per second, in milliseconds.
+    static constexpr double frameMs = 1000.0 / 30;
+
+    explicit CascadeDriver(std::shared_ptr<Table> table);
+
+    // Exchanges the two cells' pieces and asks for matches at both; without one the pieces go back and
+    // false is answered. With one the matches are performed, the board refilled and its bombs started.
+    bool swap(const std::shared_ptr<Tile>& selected, const std::shared_ptr<Tile>& other);
+
+    // One frame of the loop; true while the move is still being resolved.
+    bool frame(double ms = frameMs);
+    // Frames until one answers false: the number of frames run, or 0 when `limit` frames were not enough.
+    // `onFrame` runs after each frame.
+    int runToRest(int limit = 2000, const std::function<void(int frame)>& onFrame = {});
+
+    const std::vector<std::string>& events() const { return _events; }
+    int framesRun() const { return _framesRun; }
+
+  private:
+    static std::string placeOf(const Tile& tile);
+    void add(std::string line) { _events.push_back(std::move(line)); }
+
+    std::shared_ptr<Table> _table;
+    std::vector<std::string> _events;
+    int _framesRun = 0;
+    // The level's countdown that arms the ore-drop sound while pieces fall, in milliseconds.
+    double _oreDropCountdown = 0;
+};
+
+}  // namespace bm::test
