@@ -7,7 +7,6 @@
 #include "player/PlatformWrapper.h"
 #include "player/Player.h"
 #include "runtime/core/Log.h"
-#include "director/AppDirector.h"
 #include "shell/GameAssets.h"
 #include "shell/GlobalState.h"
 #include "shell/SoundManager.h"
