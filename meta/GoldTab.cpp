@@ -16,7 +16,6 @@ std::shared_ptr<GoldTab> GoldTab::create(std::shared_ptr<rt::Texture> bar,
 
 GoldTab::GoldTab(std::shared_ptr<rt::Texture> bar, std::shared_ptr<rt::Texture> plus)
     : UIButton(std::move(bar)) {
-    buttonBody()->setThreeSlice(0.3, 0.3);
     _barStartWidth = buttonBody()->barWidth();
     const double height = buttonBody()->height();
     _amountLabel = std::make_shared<UIText>(_barStartWidth * labelWidthRatio, height * 0.8, "", "amount-4");
@@ -67,7 +66,13 @@ void GoldTab::setAmountInstantly(std::int64_t value) {
     std::string text = std::to_string(value);
     const double extra = text.size() > plainDigits ? static_cast<double>(text.size() - plainDigits) : 0.0;
     _amountLabel->setText(std::move(text));
-    buttonBody()->setBarWidth(_barStartWidth * (1 + barStretchPerDigit * extra));
+    // Sliced only while stretched: the plain bar is drawn in one piece, without seams.
+    if (extra > 0) {
+        if (!buttonBody()->isThreeSlice()) buttonBody()->setThreeSlice(0.3, 0.3);
+        buttonBody()->setBarWidth(_barStartWidth * (1 + barStretchPerDigit * extra));
+    } else {
+        buttonBody()->clearThreeSlice();
+    }
     _amountLabel->setTextWidth(_labelStartWidth * (1 + labelStretchPerDigit * extra));
     _amountLabel->alignPivot();
     _amountLabel->setX(barWidth() / 2);

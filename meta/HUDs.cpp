@@ -158,6 +158,23 @@ rt::Point HUDs::placeOf(Control control, LayoutState state) const {
     return {};
 }
 
+namespace {
+
+std::shared_ptr<rt::Tween> running(const std::weak_ptr<rt::Tween>& weak) {
+    auto tween = weak.lock();
+    return tween && rt::Juggler::shared().contains(tween) ? tween : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<rt::Tween> HUDs::slide(Control which) const {
+    return running(_slides[static_cast<std::size_t>(which)]);
+}
+
+std::shared_ptr<rt::Tween> HUDs::panelTween() const {
+    return running(_panelTween);
+}
+
 void HUDs::clearTweens() {
     auto& juggler = rt::Juggler::shared();
     for (std::size_t i = 0; i < controlCount; ++i)
@@ -187,9 +204,10 @@ void HUDs::play(const Transition& transition) {
         const auto control = static_cast<Control>(i);
         const auto target = node(control);
         const rt::Point place = placeOf(control, _state);
-        auto& tween = *juggler.tween(target, transition.seconds[i], rt::Transitions::easeOut);
-        tween.animate(rt::prop::x(target), place.x);
-        if (control == C::GoldTab) tween.animate(rt::prop::y(target), place.y);
+        auto tween = juggler.tween(target, transition.seconds[i], rt::Transitions::easeOut);
+        tween->animate(rt::prop::x(target), place.x);
+        if (control == C::GoldTab) tween->animate(rt::prop::y(target), place.y);
+        _slides[i] = tween;
     }
     if (transition.closesPanel)
         closeOptionPanel(transition.seconds[static_cast<std::size_t>(C::OptionGroup)]);
@@ -218,7 +236,9 @@ void HUDs::playEnterLobbyTransition() {
 void HUDs::tweenPanelScale(double scale, double seconds) {
     auto& juggler = rt::Juggler::shared();
     juggler.removeTweens(_optionTab);
-    juggler.tween(_optionTab, seconds, rt::Transitions::easeOut)->animate(rt::prop::scale(_optionTab), scale);
+    auto tween = juggler.tween(_optionTab, seconds, rt::Transitions::easeOut);
+    tween->animate(rt::prop::scale(_optionTab), scale);
+    _panelTween = tween;
 }
 
 void HUDs::closeOptionPanel(double seconds) {

@@ -8,6 +8,7 @@
 #include "meta/InboxButton.h"
 #include "meta/OptionButton.h"
 #include "meta/OptionTab.h"
+#include "runtime/anim/Tween.h"
 #include "runtime/display/Event.h"
 #include "runtime/display/Point.h"
 #include "runtime/display/Sprite.h"
@@ -70,6 +71,10 @@ class HUDs : public BaseScene, public LevelHud {
     // gold tab and info button by their top-left corners, the others by their centres).
     rt::Point placeOf(Control control, LayoutState state) const;
     const rt::DisplayObject& control(Control which) const { return *node(which); }
+    // The control's slide while it runs, else null.
+    std::shared_ptr<rt::Tween> slide(Control which) const;
+    // The option panel's open or close while it runs, else null.
+    std::shared_ptr<rt::Tween> panelTween() const;
 
     const std::shared_ptr<EnergyTab>& energyTab() const { return _energyTab; }
     const std::shared_ptr<GoldTab>& goldTab() const { return _goldTab; }
@@ -107,6 +112,8 @@ class HUDs : public BaseScene, public LevelHud {
     std::shared_ptr<InboxButton> _inboxButton;
     std::shared_ptr<UIButton> _infoButton;
     std::shared_ptr<UIButton> _freeGoldButton;
+    std::array<std::weak_ptr<rt::Tween>, controlCount> _slides;
+    std::weak_ptr<rt::Tween> _panelTween;
     LayoutState _state = LayoutState::HideEverything;
     bool _isInGamePlay = false;
     double _originalOptionTabHeight = 0;

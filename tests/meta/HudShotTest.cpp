@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "meta/HUDs.h"
+#include "meta/LobbyScene.h"
+#include "support/game/DirectorTestSupport.h"
+
+namespace bm {
+namespace {
+
+using L = HUDs::LayoutState;
+using C = HUDs::Control;
+
+struct ShotCase {
+    int width;
+    int height;
+    bool onMap;
+    void (HUDs::*play)();
+    L state;
+};
+
+std::string nameOf(const ShotCase& c) {
+    return std::string(c.onMap ? "map" : "menu") + "-hud" + std::to_string(static_cast<int>(c.state)) + "-" +
+           std::to_string(c.width) + "x" + std::to_string(c.height);
+}
+
+class HudShot : public ::testing::TestWithParam<ShotCase> {};
+
+std::filesystem::path shotsDir(const test::TempDir& scratch) {
+    const char* kept = std::getenv("BM_SHOTS_DIR");
+    return kept ? std::filesystem::path(kept) : scratch.path();
+}
+
+// The centre of a control's bounds on the stage.
+rt::Point centreOf(const rt::DisplayObject& node) {
+    const rt::Rectangle r = node.getBounds(nullptr);
+    return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
+// Every control the state shows is drawn where it stands: the picture under its centre changes when the
+// HUD slides it in over the same screen. With BM_SHOTS_DIR set the frames are kept there.
+TEST_P(HudShot, TheControlsOfTheStateAreDrawnInPlace) {
+    const ShotCase& c = GetParam();
+    test::LoadedGame game({.width = c.width, .height = c.height, .generatedTree = true});
+    ASSERT_TRUE(game.loaded);
+    AppDirector& director = game.director();
+    if (c.onMap) {
+        director.gotoLobbyScene();
+        auto* lobby = dynamic_cast<LobbyScene*>(director.currentScene().get());
+        ASSERT_NE(lobby, nullptr);
+        ASSERT_TRUE(test::stepUntil(game.app(), [&] { return lobby->firstLoadingFinished(); }));
+    }
+    HUDs& hud = *director.huds();
+    hud.playHideEverything();
+    game.app().steps(40);
+    const auto before = game.app().capture();
+    ASSERT_TRUE(before);
+    (hud.*c.play)();
+    game.app().steps(40);
+    const auto after = game.app().capture();
+    ASSERT_TRUE(after);
+    for (C control : {C::EnergyTab, C::GoldTab, C::OptionGroup, C::Inbox, C::Info}) {
+        const bool shown = hud.placeOf(control, c.state) != hud.placeOf(control, L::HideEverything);
+        if (!shown) continue;
+        const rt::DisplayObject& node = control == C::OptionGroup
+                                            ? static_cast<const rt::DisplayObject&>(*hud.optionButton())
+                                            : hud.control(control);
+        const rt::Point centre = centreOf(node);
+        const int x = static_cast<int>(centre.x);
+        const int y = static_cast<int>(centre.y);
+        ASSERT_GE(x, 0);
+        ASSERT_LT(x, c.width);
+        ASSERT_GE(y, 0);
+        ASSERT_LT(y, c.height);
+        EXPECT_NE(before->rgbAt(x, y), after->rgbAt(x, y)) << static_cast<int>(control);
+    }
+    test::TempDir scratch;
+    EXPECT_TRUE(game.app().saveScreenshot(shotsDir(scratch) / (nameOf(c) + ".png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, HudShot,
+    ::testing::Values(
+        ShotCase{1280, 720, true, &HUDs::playEnterLobbyTransition, L::ShowEverything},
+        ShotCase{1280, 720, true, &HUDs::playShowGoldTabOnlyTransition, L::GoldTabOnly},
+        ShotCase{1280, 720, true, &HUDs::playShowOnlyOptionButtonTransition, L::OptionButtonOnly},
+        ShotCase{1280, 720, false, &HUDs::playShowOnlyInfoButton, L::InfoButtonOnly},
+        ShotCase{600, 1024, true, &HUDs::playEnterLobbyTransition, L::ShowEverything},
+        ShotCase{600, 1024, true, &HUDs::playShowGoldTabOnlyTransition, L::GoldTabOnly},
+        ShotCase{600, 1024, true, &HUDs::playShowOnlyOptionButtonTransition, L::OptionButtonOnly},
+        ShotCase{600, 1024, false, &HUDs::playShowOnlyInfoButton, L::InfoButtonOnly}),
+    [](const ::testing::TestParamInfo<ShotCase>& info) {
+        std::string name = nameOf(info.param);
+        for (char& ch : name)
+            if (ch == '-') ch = '_';
+        return name;
+    });
+
+// The enter-map slide frame by frame: the controls leave one after another, the info button last. With
+// BM_SHOTS_DIR set the frames are kept as enter-map-NN.png.
+TEST(HudShot, TheEnterMapSlideIsStaggered) {
+    test::LoadedGame game({.generatedTree = true});
+    ASSERT_TRUE(game.loaded);
+    AppDirector& director = game.director();
+    director.gotoLobbyScene();
+    auto* lobby = dynamic_cast<LobbyScene*>(director.currentScene().get());
+    ASSERT_NE(lobby, nullptr);
+    HUDs& hud = *director.huds();
+    hud.playHideEverything();
+    ASSERT_TRUE(test::stepUntil(game.app(), [&] { return lobby->firstLoadingFinished(); }));
+    game.app().steps(20);
+    hud.playEnterLobbyTransition();
+    test::TempDir scratch;
+    const auto dir = shotsDir(scratch);
+    // At 0.4 s the gold tab (0.4 s) has arrived while the info button (1 s) is still on its way.
+    int goldArrivedAt = -1;
+    int infoArrivedAt = -1;
+    for (int frame = 1; frame <= 32; ++frame) {
+        game.app().step();
+        std::string number = std::to_string(frame);
+        if (number.size() < 2) number = "0" + number;
+        EXPECT_TRUE(game.app().saveScreenshot(dir / ("enter-map-" + number + ".png")));
+        const auto arrived = [&](C control) {
+            return hud.control(control).x() == hud.placeOf(control, L::ShowEverything).x;
+        };
+        if (goldArrivedAt < 0 && arrived(C::GoldTab)) goldArrivedAt = frame;
+        if (infoArrivedAt < 0 && arrived(C::Info)) infoArrivedAt = frame;
+    }
+    EXPECT_EQ(goldArrivedAt, 12);
+    EXPECT_EQ(infoArrivedAt, 30);
+}
+
+}  // namespace
+}  // namespace bm
