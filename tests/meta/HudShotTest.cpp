@@ -99,6 +99,43 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// The map with everything out for a connected player: free gold under the inbox, the option panel open
+// beside its button and a seven-digit gold amount on a widened bar, in both orientations.
+TEST(HudShot, TheOpenPanelFreeGoldAndALongAmountFitTheScreen) {
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{600, 1024}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        test::LoadedGame game(
+            {.width = width, .height = height, .generatedTree = true, .seed = [](test::ScriptedPlatform& p) {
+                 PlayerStates row = p.db.loadPlayerStates().value_or(PlayerStates{});
+                 row.fbUid = "100200300";
+                 p.db.savePlayerStates(row);
+             }});
+        ASSERT_TRUE(game.loaded);
+        game.director().gotoLobbyScene();
+        auto* lobby = dynamic_cast<LobbyScene*>(game.director().currentScene().get());
+        ASSERT_NE(lobby, nullptr);
+        ASSERT_TRUE(test::stepUntil(game.app(), [&] { return lobby->firstLoadingFinished(); }));
+        HUDs& hud = *game.director().huds();
+        hud.goldTab()->setAmountInstantly(1234567);
+        hud.handleBackButton();
+        game.app().steps(40);
+        ASSERT_TRUE(hud.freeGoldButton()->visible());
+        const rt::Rectangle panel = hud.optionTab()->getBounds(nullptr);
+        const rt::Rectangle gold = hud.goldTab()->getBounds(nullptr);
+        const rt::Rectangle freeGold = hud.freeGoldButton()->getBounds(nullptr);
+        const rt::Rectangle inbox = hud.inboxButton()->buttonBody()->getBounds(nullptr);
+        EXPECT_GE(panel.x, 0);
+        EXPECT_LE(panel.right(), width);
+        EXPECT_LE(panel.bottom(), height);
+        EXPECT_LE(gold.right(), width / 2.0) << "the widened bar stays on the left half";
+        EXPECT_GE(freeGold.y, inbox.bottom()) << "free gold sits below the inbox";
+        EXPECT_LE(freeGold.right(), width);
+        test::TempDir scratch;
+        EXPECT_TRUE(game.app().saveScreenshot(shotsDir(scratch) / ("map-hud1-open-" + std::to_string(width) +
+                                                                   "x" + std::to_string(height) + ".png")));
+    }
+}
+
 // The enter-map slide frame by frame: the controls leave one after another, the info button last. With
 // BM_SHOTS_DIR set the frames are kept as enter-map-NN.png.
 TEST(HudShot, TheEnterMapSlideIsStaggered) {
