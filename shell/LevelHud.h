@@ -7,6 +7,8 @@ class LevelHud {
   public:
     virtual void setInGamePlay(bool value) = 0;
     virtual void playHideEverything() = 0;
+    // The top edge of the HUD's bottom-left row, in stage units.
+    virtual double bottomCeil() const = 0;
 
   protected:
     ~LevelHud() = default;

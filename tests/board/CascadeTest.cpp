@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,6 +17,7 @@
 #include "shell/GlobalState.h"
 #include "support/game/BoardPicture.h"
 #include "support/game/CascadeDriver.h"
+#include "support/runtime/ShotFolder.h"
 
 namespace bm::test {
 namespace {
@@ -132,11 +130,7 @@ class SeededPlay {
 };
 
 TEST_F(Cascade, SeededReplayIsIdentical) {
-    const char* shotDir = std::getenv("BM_SHOT_DIR");
-    const auto dir = shotDir
-                         ? std::filesystem::path(shotDir)
-                         : std::filesystem::temp_directory_path() / ("cascade-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const test::ShotFolder shots;
     auto& root = *startup->director()->stageRoot();
     std::vector<std::shared_ptr<rt::DisplayObject>> hidden;
     for (int i = 0; i < root.numChildren(); ++i) {
@@ -155,13 +149,12 @@ TEST_F(Cascade, SeededReplayIsIdentical) {
     first.play(4, [&](int frame) {
         if (frame % 3 != 1) return;
         startup->app.step();
-        const auto path = dir / ("cascade-" + std::to_string(1000 + frame).substr(1) + ".png");
+        const auto path = shots.file("cascade-" + std::to_string(1000 + frame).substr(1) + ".png");
         if (startup->app.saveScreenshot(path)) ++saved;
     });
     table->removeFromParent(false);
     for (const auto& child : hidden)
         child->setVisible(true);
-    if (!shotDir) std::filesystem::remove_all(dir);
     EXPECT_GT(saved, 3);
 
     SeededPlay second(20261227);

@@ -49,7 +49,7 @@ TEST(DirectorLayers, TheEndOfLoadingStacksTheLayersAndStartsOnTheMenu) {
     ASSERT_NE(sceneAs<StartMenuScene>(director), nullptr);
     EXPECT_EQ(director.currentScene()->parent(), director.baseSceneLayer().get());
     EXPECT_EQ(director.loadingScene(), nullptr);
-    EXPECT_EQ(director.huds()->layoutState(), Layout::InfoButtonOnly);
+    EXPECT_EQ(director.huds()->state(), Layout::InfoButtonOnly);
     EXPECT_EQ(game.startup->entry.step(), AppEntry::Step::Three);
     EXPECT_FALSE(GameConfig::resources().has_value());
     EXPECT_FALSE(GameConfig::fileVersions().has_value());
@@ -177,7 +177,7 @@ TEST(DirectorScenes, EachReplacedSceneLeavesTheTreeAndIsFreed) {
     director.gotoLobbyScene();
     EXPECT_TRUE(menu.expired());
     ASSERT_NE(sceneAs<LobbyScene>(director), nullptr);
-    EXPECT_EQ(director.huds()->layoutState(), Layout::ShowEverything);
+    EXPECT_EQ(director.huds()->state(), Layout::ShowEverything);
     EXPECT_EQ(director.baseSceneLayer()->numChildren(), 1);
     std::weak_ptr<BaseScene> lobby = director.currentScene();
 
@@ -188,8 +188,8 @@ TEST(DirectorScenes, EachReplacedSceneLeavesTheTreeAndIsFreed) {
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(GlobalState::level, 1);
     EXPECT_EQ(Player::singleton()->energy(), energy - 1);
-    EXPECT_TRUE(director.huds()->inGamePlay());
-    EXPECT_EQ(director.huds()->layoutState(), Layout::HideEverything);
+    EXPECT_TRUE(director.huds()->isInGamePlay());
+    EXPECT_EQ(director.huds()->state(), Layout::HideEverything);
     // Invisible over "Loading..." until its level file is in.
     ASSERT_NE(director.loadingScene(), nullptr);
     EXPECT_FALSE(level->visible());
@@ -234,7 +234,7 @@ TEST(DirectorScenes, ASceneReplacedFromItsOwnHandlerFinishesItThenIsFreed) {
     EXPECT_TRUE(weakMenu.expired());
     ASSERT_NE(sceneAs<LobbyScene>(director), nullptr);
     EXPECT_EQ(director.baseSceneLayer()->numChildren(), 1);
-    EXPECT_EQ(director.huds()->layoutState(), Layout::ShowEverything);
+    EXPECT_EQ(director.huds()->state(), Layout::ShowEverything);
     game.app().steps(3);
     EXPECT_NE(sceneAs<LobbyScene>(director), nullptr);
 }
@@ -251,7 +251,7 @@ TEST(DirectorScenes, ExitGameByScene) {
     director.gotoLobbyScene();
     director.exitGame();
     ASSERT_NE(sceneAs<StartMenuScene>(director), nullptr);
-    EXPECT_EQ(director.huds()->layoutState(), Layout::InfoButtonOnly);
+    EXPECT_EQ(director.huds()->state(), Layout::InfoButtonOnly);
 
     director.gotoLobbyScene();
     director.goToGamePlayLevel(1);
@@ -317,7 +317,7 @@ TEST(DirectorKeys, BackAndMenuByScreen) {
         EXPECT_EQ(startup.app.app().exitRequested(), c.backExits);
         EXPECT_EQ(dialogOpen && !startup.director()->currentDialog(), c.backDismissesDialog);
         if (c.backDismissesDialog) {
-            EXPECT_EQ(hud->layoutState(), Layout::ShowEverything);
+            EXPECT_EQ(hud->state(), Layout::ShowEverything);
         }
         if (hud) {
             EXPECT_EQ(hud->optionPanelOpen(), c.backOpensPanel);
@@ -346,7 +346,7 @@ TEST(DirectorLogin, AFinishedLoginEndsOnTheMap) {
     EXPECT_EQ(game.platform->logins, 1);
     ASSERT_NE(director.syncScene(), nullptr);
     EXPECT_EQ(sceneAs<StartMenuScene>(director)->state(), StartMenuScene::State::Connecting);
-    EXPECT_EQ(director.huds()->layoutState(), Layout::HideEverything);
+    EXPECT_EQ(director.huds()->state(), Layout::HideEverything);
     game.app().steps(5);
     EXPECT_TRUE(director.loggingFacebook());
 
@@ -372,7 +372,7 @@ TEST(DirectorLogin, ALoginNotFinishedWithinSixtySecondsIsCancelled) {
     EXPECT_EQ(director.logginEpoch(), -1);
     EXPECT_EQ(director.syncScene(), nullptr);
     EXPECT_EQ(sceneAs<StartMenuScene>(director)->state(), StartMenuScene::State::LoggedOut);
-    EXPECT_EQ(director.huds()->layoutState(), Layout::InfoButtonOnly);
+    EXPECT_EQ(director.huds()->state(), Layout::InfoButtonOnly);
     EXPECT_EQ(game.platform->logouts, 1);
 }
 
@@ -383,7 +383,7 @@ TEST(DirectorLogin, CancelWithNoLoginRunningDoesNothing) {
     director.gotoLobbyScene();
     director.cancelLoginFacebook();
     EXPECT_EQ(game.platform->logouts, 0);
-    EXPECT_EQ(director.huds()->layoutState(), Layout::ShowEverything);
+    EXPECT_EQ(director.huds()->state(), Layout::ShowEverything);
     EXPECT_NE(sceneAs<LobbyScene>(director), nullptr);
 }
 
@@ -395,7 +395,7 @@ TEST(DirectorLogin, WithoutNetworkTheLoginIsCancelledBeforeItReturns) {
     EXPECT_FALSE(director.loggingFacebook());
     EXPECT_EQ(director.syncScene(), nullptr);
     EXPECT_EQ(sceneAs<StartMenuScene>(director)->state(), StartMenuScene::State::LoggedOut);
-    EXPECT_EQ(director.huds()->layoutState(), Layout::InfoButtonOnly);
+    EXPECT_EQ(director.huds()->state(), Layout::InfoButtonOnly);
     // The director's cancel and the platform's own each log out once.
     EXPECT_EQ(game.platform->logouts, 2);
 }
@@ -483,7 +483,7 @@ TEST(DirectorSpecialDialog, WhichDialogTheMapIsToldToOpen) {
         EXPECT_EQ(lobby->specialDialog(), c.marked);
         const std::string cookie = game.platform->getCookie(AppDirector::sendEnergyCookie);
         EXPECT_EQ(cookie, c.cookieRewritten ? std::to_string(static_cast<long long>(now)) : stored);
-        EXPECT_EQ(director.huds()->layoutState(), Layout::ShowEverything);
+        EXPECT_EQ(director.huds()->state(), Layout::ShowEverything);
     }
 }
 

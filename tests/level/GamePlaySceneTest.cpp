@@ -92,15 +92,15 @@ TEST(GamePlaySceneStart, TheHudFollowsTheLevelAndItsExit) {
     auto* level = currentLevel(director);
     ASSERT_NE(level, nullptr);
     level->updateHudStates();
-    EXPECT_EQ(director.huds()->layoutState(), HUDs::LayoutState::OptionButtonOnly);
+    EXPECT_EQ(director.huds()->state(), HUDs::LayoutState::OptionButtonOnly);
     level->gotGold();  // no board yet: nothing
-    EXPECT_EQ(director.huds()->layoutState(), HUDs::LayoutState::OptionButtonOnly);
+    EXPECT_EQ(director.huds()->state(), HUDs::LayoutState::OptionButtonOnly);
     director.exitGame();
     EXPECT_TRUE(level->exited());
-    EXPECT_EQ(director.huds()->layoutState(), HUDs::LayoutState::HideEverything);
+    EXPECT_EQ(director.huds()->state(), HUDs::LayoutState::HideEverything);
     // The quit ends as a loss: the lost dialog offers the way on.
     EXPECT_NE(dynamic_cast<LoseGameDialog*>(director.currentDialog().get()), nullptr);
-    EXPECT_FALSE(director.huds()->inGamePlay());
+    EXPECT_FALSE(director.huds()->isInGamePlay());
 }
 
 TEST(GamePlaySceneStart, LeavingALevelBeforeItIsReadyTakesItsLoadingScreenAlong) {
@@ -127,7 +127,7 @@ TEST(GamePlaySceneStart, ALevelWithoutAReadableFileGivesTheEnergyBackAndReturnsT
     game.app().steps(3);
     EXPECT_NE(dynamic_cast<LobbyScene*>(director.currentScene().get()), nullptr);
     EXPECT_EQ(director.loadingScene(), nullptr);
-    EXPECT_FALSE(director.huds()->inGamePlay());
+    EXPECT_FALSE(director.huds()->isInGamePlay());
     EXPECT_EQ(Player::singleton()->energy(), energy);
 }
 

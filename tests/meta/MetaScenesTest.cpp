@@ -53,13 +53,13 @@ TEST(StartMenuScene, ConnectLogsInAndPlayGoesToTheMap) {
     EXPECT_EQ(menu->state(), State::Connecting);
     EXPECT_TRUE(menu->connectingLabel()->visible());
     EXPECT_FALSE(menu->playButton()->visible());
-    EXPECT_EQ(director.huds()->layoutState(), HUDs::LayoutState::HideEverything);
+    EXPECT_EQ(director.huds()->state(), HUDs::LayoutState::HideEverything);
 
     director.cancelLoginFacebook();
     EXPECT_EQ(menu->state(), State::LoggedOut);
     tap(game.app(), *menu->playButton());
     ASSERT_NE(lobbyOf(director), nullptr);
-    EXPECT_EQ(director.huds()->layoutState(), HUDs::LayoutState::ShowEverything);
+    EXPECT_EQ(director.huds()->state(), HUDs::LayoutState::ShowEverything);
 }
 
 TEST(LobbyScene, AMarkedDialogOpensHalfASecondAfterTheFirstMapIsIn) {
@@ -151,7 +151,7 @@ TEST(HUDs, TransitionsSetTheLayoutAndCloseThePanelWhereTheyShould) {
         if (!hud.optionPanelOpen()) hud.handleBackButton();
         ASSERT_TRUE(hud.optionPanelOpen());
         (hud.*c.play)();
-        EXPECT_EQ(hud.layoutState(), c.state);
+        EXPECT_EQ(hud.state(), c.state);
         EXPECT_EQ(hud.optionPanelOpen(), !c.closesPanel);
     }
 }

@@ -45,7 +45,7 @@ class DialogModel : public ::testing::Test {
 
     AppDirector& d() const { return game->director(); }
     Player& player() const { return *Player::singleton(); }
-    HUDs::LayoutState hud() const { return d().huds()->layoutState(); }
+    HUDs::LayoutState hud() const { return d().huds()->state(); }
     template <class T>
     T* current() const {
         return dynamic_cast<T*>(d().currentDialog().get());
