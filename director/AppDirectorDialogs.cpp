@@ -580,6 +580,13 @@ void AppDirector::handleFailPurchaseMove() {
         &AppDirector::closePurchaseItemFeedbackDialog, &HUDs::playHideEverything);
 }
 
+void AppDirector::onFacebookUICallback(const FacebookUIResult& result) {
+    // Forgotten before the call: the listener may open the next dialog and register again.
+    std::shared_ptr<FacebookUIListener> listener = std::exchange(_facebookUIListener, {}).lock();
+    if (!listener) return rt::log().info("director: a Facebook dialog result with no listener; dropped");
+    listener->facebookUICallback(result);
+}
+
 void AppDirector::closePurchaseGoldFeedbackDialog() {
     Player* player = Player::singleton();
     if (_needGoldToRefillEnergies) {
