@@ -550,6 +550,8 @@ void AppDirector::onPurchaseGoldFeedback(int gold, ResultCode code) {
 }
 
 void AppDirector::refilledEnergyFeedback(int energy, ResultCode code) {
+    // The sync screen goes before the dialog in front is dismissed.
+    removeSyncScene();
     showPurchaseFeedback(
         [energy, code](PurchaseFeedbackDialog& dialog) {
             if (energy > 0)
