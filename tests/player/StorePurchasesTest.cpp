@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -176,6 +177,65 @@ TEST_F(StorePurchases, APurchaseBeforeTheReceiverExistsIsHeldUntilItIsRegistered
     EXPECT_FALSE(store->holdsPurchaseOf("hf.bm.gold_3"));
     listen();  // a second registration gets nothing again
     EXPECT_EQ(results.size(), 1u);
+}
+
+// A store that forwards to one desktop store which outlives the platform layers using it, as the device's
+// store outlives the game.
+class LastingStore : public rt::StoreService {
+  public:
+    explicit LastingStore(std::shared_ptr<rt::DesktopStore> store) : _store(std::move(store)) {}
+    ~LastingStore() override { _store->setPurchaseListener({}); }
+    void init(AvailabilityHandler onAvailability) override { _store->init(std::move(onAvailability)); }
+    void setPurchaseListener(PurchaseListener listener) override {
+        _store->setPurchaseListener(std::move(listener));
+    }
+    void requestProducts(std::vector<std::string> ids, ProductsHandler onDone) override {
+        _store->requestProducts(std::move(ids), std::move(onDone));
+    }
+    void purchase(std::string productId) override { _store->purchase(std::move(productId)); }
+    void consume(std::string productId, std::string receipt) override {
+        _store->consume(std::move(productId), std::move(receipt));
+    }
+
+  private:
+    std::shared_ptr<rt::DesktopStore> _store;
+};
+
+TEST_F(StorePurchases, APurchaseLeftUnconsumedByAStopIsDeliveredAgainAndCreditedOnce) {
+    auto device = std::make_shared<rt::DesktopStore>();
+    std::vector<rt::StoreProduct> catalogue;
+    for (const std::string& id : GameConfig::googlePlayProducts())
+        catalogue.push_back({id, id, "$0.99", 1, "USD"});
+    device->setCatalogue(std::move(catalogue));
+    const auto layer = [&] {
+        MobilePlatformServices services;
+        services.application = &app->app();
+        services.storageDirectory = storage();
+        services.store = std::make_unique<LastingStore>(device);
+        return std::make_unique<MobilePlatformWrapper>(std::move(services));
+    };
+    wrapper = layer();
+    drain();
+    wrapper->buyGoldBars(1);
+    drain();
+    // The game stops before anyone took the result.
+    wrapper.reset();
+    EXPECT_TRUE(device->holdsPurchaseOf("hf.bm.gold_1"));
+
+    wrapper = layer();
+    drain();
+    std::vector<Result> told;
+    wrapper->addCallback("onPurchaseGoldFeedback", PurchaseGoldCallback([&](int gold, ResultCode code) {
+                             told.emplace_back(gold, code);
+                         }));
+    EXPECT_EQ(told, (std::vector<Result>{{55, ResultCode::Success}}));
+    EXPECT_FALSE(device->holdsPurchaseOf("hf.bm.gold_1"));
+    wrapper = layer();  // consumed: nothing comes again
+    drain();
+    wrapper->addCallback("onPurchaseGoldFeedback", PurchaseGoldCallback([&](int gold, ResultCode code) {
+                             told.emplace_back(gold, code);
+                         }));
+    EXPECT_EQ(told.size(), 1u);
 }
 
 class Interstitial : public StorePurchases {
