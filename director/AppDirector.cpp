@@ -146,6 +146,11 @@ void AppDirector::onRootCreated() {
                                                    if (AppDirector* director = singleton())
                                                        director->onPurchaseGoldFeedback(gold, code);
                                                }));
+        PlatformWrapper::platform->addCallback("onFacebookUICallback",
+                                               FacebookUICallback([](const FacebookUIResult& result) {
+                                                   if (AppDirector* director = singleton())
+                                                       director->onFacebookUICallback(result);
+                                               }));
     }
     if (rt::Application* app = rt::Application::instance()) {
         _resizeListener = app->addResizeListener([this](int, int) { updateSize(); });

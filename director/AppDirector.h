@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "level/LevelDirector.h"
+#include "player/FacebookUIListener.h"
 #include "player/ResultCode.h"
 #include "runtime/assets/AssetManager.h"
 #include "runtime/assets/AssetManagerOptions.h"
@@ -168,6 +169,13 @@ class AppDirector : public LevelDirector {
     void onPurchaseItemFeedback(int itemId, int amount, ResultCode code);
     void handleFailPurchaseMove();
     void closePurchaseGoldFeedbackDialog();
+    // The one receiver of the next Facebook request dialog's result; a later call replaces it. Held
+    // weakly: a screen gone before the result arrives is simply not told.
+    void setFacebookUIListener(std::weak_ptr<FacebookUIListener> listener) {
+        _facebookUIListener = std::move(listener);
+    }
+    // Hands the result to the listener and forgets it; with none, the result is dropped.
+    void onFacebookUICallback(const FacebookUIResult& result);
     // The won and lost dialogs slide out, then an advert may show, then the level is left.
     void closeWonGameDialog();
     void closeLoseGameDialog();
@@ -352,6 +360,7 @@ class AppDirector : public LevelDirector {
     bool _isGonnaRefillEnergies = false;
     bool _needGoldToRefillEnergies = false;
     int _needGoldToBuyItemId = -1;
+    std::weak_ptr<FacebookUIListener> _facebookUIListener;
     rt::LifeToken _alive;
 };
 

@@ -550,6 +550,8 @@ void AppDirector::onPurchaseGoldFeedback(int gold, ResultCode code) {
 }
 
 void AppDirector::refilledEnergyFeedback(int energy, ResultCode code) {
+    // The sync screen goes before the dialog in front is dismissed.
+    removeSyncScene();
     showPurchaseFeedback(
         [energy, code](PurchaseFeedbackDialog& dialog) {
             if (energy > 0)
@@ -578,6 +580,13 @@ void AppDirector::handleFailPurchaseMove() {
     showPurchaseFeedback(
         [](PurchaseFeedbackDialog& dialog) { dialog.purchasedItemFailWithErrorCode(failedMovePurchase); },
         &AppDirector::closePurchaseItemFeedbackDialog, &HUDs::playHideEverything);
+}
+
+void AppDirector::onFacebookUICallback(const FacebookUIResult& result) {
+    // Forgotten before the call: the listener may open the next dialog and register again.
+    std::shared_ptr<FacebookUIListener> listener = std::exchange(_facebookUIListener, {}).lock();
+    if (!listener) return rt::log().info("director: a Facebook dialog result with no listener; dropped");
+    listener->facebookUICallback(result);
 }
 
 void AppDirector::closePurchaseGoldFeedbackDialog() {

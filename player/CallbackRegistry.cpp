@@ -21,8 +21,8 @@ void CallbackRegistry::add(const std::string& name, PlatformCallback callback) {
     rt::log().error("platform callback \"{}\" registered with the wrong arguments; ignored", name);
 }
 
-void CallbackRegistry::purchaseGoldFeedback(int gold, ResultCode code) {
-    _purchaseGold.deliver(gold, code);
+void CallbackRegistry::purchaseGoldFeedback(int gold, ResultCode code, std::function<void()> onHandled) {
+    _purchaseGold.deliver(gold, code, std::move(onHandled));
 }
 
 void CallbackRegistry::facebookUICallback(const FacebookUIResult& result) {

@@ -23,7 +23,8 @@ class CallbackRegistry {
     void add(const std::string& name, PlatformCallback callback);
 
     // Results from the platform services.
-    void purchaseGoldFeedback(int gold, ResultCode code);
+    // `onHandled` runs after the receiver has taken the result: a completed purchase is consumed only then.
+    void purchaseGoldFeedback(int gold, ResultCode code, std::function<void()> onHandled = {});
     void facebookUICallback(const FacebookUIResult& result);
 
   private:
@@ -34,8 +35,9 @@ class CallbackRegistry {
             _fn = std::move(fn);
             flush();
         }
-        void deliver(Args... args) {
-            _held.emplace_back(std::move(args)...);
+        // `onHandled` runs once the receiver has returned from this result.
+        void deliver(Args... args, std::function<void()> onHandled = {}) {
+            _held.push_back({std::tuple<std::decay_t<Args>...>(std::move(args)...), std::move(onHandled)});
             flush();
         }
 
@@ -44,7 +46,11 @@ class CallbackRegistry {
         void flush();
 
         std::function<void(Args...)> _fn;
-        std::deque<std::tuple<std::decay_t<Args>...>> _held;
+        struct Held {
+            std::tuple<std::decay_t<Args>...> args;
+            std::function<void()> onHandled;
+        };
+        std::deque<Held> _held;
         bool _flushing = false;
     };
 
@@ -61,10 +67,11 @@ void CallbackRegistry::Receiver<Args...>::flush() {
         ~Reset() { flag = false; }
     } reset{_flushing};
     while (_fn && !_held.empty()) {
-        auto args = std::move(_held.front());
+        Held held = std::move(_held.front());
         _held.pop_front();
         auto fn = _fn;  // the receiver may replace itself while it runs
-        std::apply(fn, args);
+        std::apply(fn, held.args);
+        if (held.onHandled) held.onHandled();
     }
 }
 

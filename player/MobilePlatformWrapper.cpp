@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "player/NetStatusEvent.h"
 #include "player/PlayerScoresHolder.h"
 #include "runtime/app/Application.h"
@@ -83,11 +85,8 @@ MobilePlatformWrapper::MobilePlatformWrapper(MobilePlatformServices services)
     if (_services.store) {
         _services.store->init(
             [](bool enabled) { rt::log().info("store: purchases {}", enabled ? "enabled" : "disabled"); });
-        _services.store->setPurchaseListener([](const rt::StorePurchaseEvent& event) {
-            rt::log().warn(
-                "store: a purchase outcome for \"{}\" arrived, but store purchases are not built yet",
-                event.productId);
-        });
+        _services.store->setPurchaseListener(
+            [this](const rt::StorePurchaseEvent& event) { onPurchaseEvent(event); });
         if (GameConfig::googlePlayProducts().empty())
             rt::log().error("platform: no store products; GameConfig::initValues must run first");
         _services.store->requestProducts(
@@ -190,11 +189,13 @@ void MobilePlatformWrapper::onAdvertEvent(const rt::AdvertEvent& event) {
             rt::log().info("adverts: no interstitial arrived: {}", event.error);
             _requestingInterstitial = false;
             break;
-        case rt::AdvertEventKind::Shown:
-        case rt::AdvertEventKind::FailedToShow:
         case rt::AdvertEventKind::LeftApplication:
         case rt::AdvertEventKind::Dismissed:
-            // Only an advert shown by showInterstitial has these, and it shows none yet.
+            // Both may come for one advert; the game moves on once.
+            if (auto fn = std::exchange(_dismissInterstitialCallback, nullptr)) fn();
+            break;
+        case rt::AdvertEventKind::Shown:
+        case rt::AdvertEventKind::FailedToShow:
             break;
     }
 }
@@ -522,18 +523,64 @@ void MobilePlatformWrapper::buyGoldBars(int package) {
         _callbacks.purchaseGoldFeedback(0, ResultCode::NetworkError);
         return;
     }
-    if (package < 0 || package >= static_cast<int>(packageGold.size())) {
+    const auto& products = GameConfig::googlePlayProducts();
+    if (package < 0 || package >= static_cast<int>(products.size())) {
         rt::log().error("store: there is no gold package {}; nothing bought", package);
-    } else {
-        rt::log().info("store: purchases are not built yet; package {} fails", package);
+        _calls.post([this] { _callbacks.purchaseGoldFeedback(0, ResultCode::Refused); });
+        return;
     }
-    // The store's failure event comes later.
-    _calls.post([this] { _callbacks.purchaseGoldFeedback(0, ResultCode::Refused); });
+    if (!_services.store) {
+        rt::log().error("store: no store service; package {} fails", package);
+        _calls.post([this] { _callbacks.purchaseGoldFeedback(0, ResultCode::Refused); });
+        return;
+    }
+    _services.store->purchase(products[static_cast<std::size_t>(package)]);
 }
 
-bool MobilePlatformWrapper::showInterstitial(std::function<void()>) {
-    if (_services.adverts && !_services.adverts->isInterstitialReady()) requestInterstitial();
-    return false;
+void MobilePlatformWrapper::onPurchaseEvent(const rt::StorePurchaseEvent& event) {
+    if (event.status != rt::StorePurchaseStatus::Succeeded) {
+        rt::log().info("store: the purchase of \"{}\" did not complete: {}", event.productId, event.error);
+        _callbacks.purchaseGoldFeedback(0, ResultCode::Refused);
+        return;
+    }
+    const auto record = nlohmann::json::parse(event.record, nullptr, false);
+    if (!record.is_object() || !record.contains("receipt") || !record.contains("productId") ||
+        !record["productId"].is_string()) {
+        rt::log().error("store: a completed purchase whose record can't be read; nothing credited");
+        _callbacks.purchaseGoldFeedback(0, ResultCode::Refused);
+        return;
+    }
+    const std::string productId = record["productId"].get<std::string>();
+    const auto& products = GameConfig::googlePlayProducts();
+    const auto found = std::find(products.begin(), products.end(), productId);
+    const int package = found == products.end() ? -1 : static_cast<int>(found - products.begin());
+    const int gold = package >= 0 && package < static_cast<int>(packageGold.size())
+                         ? packageGold[static_cast<std::size_t>(package)]
+                         : 0;
+    if (gold == 0) rt::log().error("store: a completed purchase of unknown product \"{}\"", productId);
+    // Consumed only once the receiver has credited the gold: a stop before that leaves the purchase in
+    // the store's queue, to be delivered again.
+    auto consume = [store = _services.store.get(), productId, receipt = record["receipt"].dump()] {
+        store->consume(productId, receipt);
+    };
+    _callbacks.purchaseGoldFeedback(gold, gold > 0 ? ResultCode::Success : ResultCode::Refused,
+                                    std::move(consume));
+}
+
+bool MobilePlatformWrapper::showInterstitial(std::function<void()> onClosed) {
+    if (!_services.adverts) return false;
+    if (!_services.adverts->isInterstitialReady()) {
+        requestInterstitial();
+        return false;
+    }
+    const double now = rt::Clock::current().runMs();
+    if (now - _lastTimeShownAds < _initialAdsCountdown) return false;
+    _dismissInterstitialCallback = std::move(onClosed);
+    _services.adverts->showInterstitial();
+    _requestingInterstitial = false;
+    _lastTimeShownAds = now;
+    _initialAdsCountdown += adsCountdownStepMs;
+    return true;
 }
 
 // --- Persistence: the local database, or the fallbacks without one.

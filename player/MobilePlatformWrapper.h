@@ -29,9 +29,10 @@ namespace bm {
 // dropped, so a late reply never connects a player who gave up. The stored uid changes (and the previous
 // account's own scores are dropped) only when the attempt's server login is accepted.
 //
-// Not built yet: store purchases and showing adverts. Until they are, those operations answer as the
-// platform does with no store and no advert ready: purchases fail (code 2 without network, else code 1),
-// and showInterstitial only asks for an advert.
+// Store: a completed purchase is answered to "onPurchaseGoldFeedback" and consumed only after that receiver
+// has returned (it credits and saves the gold); one that arrives before the receiver exists is held, not
+// consumed, until it is registered. Adverts: at most one interstitial per gap, which starts at
+// construction at 180 s and grows by 30 s with each advert shown.
 //
 // Network state: true from construction until the reachability monitor's first answer, then its last
 // answer. With no probe address configured (the default build) nothing is probed and it stays true, so each
@@ -40,6 +41,7 @@ class MobilePlatformWrapper : public PlatformInterface {
   public:
     static constexpr const char* defaultFacebookName = "Adventurer";
     static constexpr double initialAdsCountdownMs = 180000;
+    static constexpr double adsCountdownStepMs = 30000;
 
     // An entry of the Graph friend list, as the reply gives it.
     struct GraphFriend {
@@ -67,6 +69,7 @@ class MobilePlatformWrapper : public PlatformInterface {
 
     const std::string& cachedFacebookUid() const { return _cachedFacebookUid; }
     double lastTimeShownAds() const { return _lastTimeShownAds; }
+    double initialAdsCountdown() const { return _initialAdsCountdown; }
     bool requestingInterstitial() const { return _requestingInterstitial; }
     NetStatusMonitor& netStatusMonitor() { return *_netStatusMonitor; }
     bool loggingInToServer() const { return _loggingInToServer; }
@@ -118,6 +121,7 @@ class MobilePlatformWrapper : public PlatformInterface {
     void handleExiting();
     void onNetworkStatusChanged(bool status);
     void onAdvertEvent(const rt::AdvertEvent& event);
+    void onPurchaseEvent(const rt::StorePurchaseEvent& event);
     void requestInterstitial();
     // The answer of a request dialog that can't open without the Facebook service.
     void failDialog(const char* kind);
@@ -155,6 +159,8 @@ class MobilePlatformWrapper : public PlatformInterface {
     std::shared_ptr<std::uint64_t> _loginAttempt = std::make_shared<std::uint64_t>(0);
     bool _requestingInterstitial = false;
     double _lastTimeShownAds = 0;
+    double _initialAdsCountdown = initialAdsCountdownMs;
+    std::function<void()> _dismissInterstitialCallback;
     std::vector<rt::ListenerId> _applicationListeners;
     // Last, so answers still owed are dropped before anything they reach.
     rt::DeferredCalls _calls;

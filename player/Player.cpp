@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "player/FriendScoresHolder.h"
 #include "player/PlatformWrapper.h"
@@ -405,14 +406,35 @@ void Player::purchasedGold(int gold) {
     notifyGoldListeners();
 }
 
+namespace {
+
+bool networkReported() {
+    return PlatformWrapper::platform && PlatformWrapper::platform->isNetworkAvailable();
+}
+
+}  // namespace
+
+template <class Reply>
+std::function<void(const WebResult<Reply>&)> Player::whileAlive(
+    void (Player::*handle)(const WebResult<Reply>&)) {
+    return [weak = weak_from_this(), handle](const WebResult<Reply>& result) {
+        if (auto self = weak.lock()) ((*self).*handle)(result);
+    };
+}
+
 void Player::buyItem(int itemId, BuyItemCallback fn) {
+    if (hasServerId()) {
+        if (!networkReported()) {
+            if (fn) fn(0, 0, ResultCode::NetworkError);
+            return;
+        }
+        _buyItemCallback = std::move(fn);
+        WebServiceClient::buyItemWithGold(serviceIdentity(), itemId, whileAlive(&Player::onBuyItemReply));
+        return;
+    }
     const auto answer = [&fn](int id, int amount, ResultCode code) {
         if (fn) fn(id, amount, code);
     };
-    if (hasServerId()) {
-        rt::log().error("player: buying item {} through the game web service is not available", itemId);
-        return answer(0, 0, ResultCode::NetworkError);
-    }
     if (!canBuyItemWithGold(itemId)) return answer(0, 0, ResultCode::Refused);
     _gold -= itemPackGold;
     _hammer += itemPackAmount;
@@ -422,23 +444,138 @@ void Player::buyItem(int itemId, BuyItemCallback fn) {
     answer(itemId, itemPackAmount, ResultCode::Success);
 }
 
-void Player::refillEnergies() {
-    // A copy: the receiver clears the slot while it runs.
-    const auto answer = [fn = _refillEnergyCallback](int energy, ResultCode code) {
-        if (fn) fn(energy, code);
-    };
-    if (hasServerId()) {
-        rt::log().error("player: refilling energy through the game web service is not available");
-        return answer(0, ResultCode::NetworkError);
+void Player::onBuyItemReply(const WebResult<BuyItemReply>& result) {
+    if (result.outcome == WebOutcome::Failed) {
+        if (_buyItemCallback) _buyItemCallback(0, 0, ResultCode::NetworkError);
+        return;
     }
-    if (_gold < localRefillGold) return answer(0, ResultCode::Refused);
+    // Taken out first: the receiver may start the next purchase.
+    BuyItemCallback fn = std::exchange(_buyItemCallback, nullptr);
+    if (!result.accepted()) {
+        if (fn) fn(0, 0, ResultCode::Refused);
+        // The service's own figures replace the local gold.
+        syncPlayerInfos();
+        return;
+    }
+    const BuyItemReply& reply = result.reply;
+    _gold -= reply.goldCharged;
+    notifyGoldListeners();
+    if (reply.itemId == hammerItemId) {
+        _hammer += reply.amount;
+        notifyHammerListeners();
+    }
+    savePlayer();
+    if (fn) fn(reply.itemId, reply.amount, ResultCode::Success);
+}
+
+int Player::getMovePrices(int purchasesMade) {
+    return purchasesMade < 3 ? movePackGold : movePackGold * purchasesMade;
+}
+
+void Player::buyMoves(int level, int purchasesMade, BuyMovesCallback fn) {
+    if (hasServerId()) {
+        if (!networkReported()) {
+            if (fn) fn(0, ResultCode::Refused);
+            return;
+        }
+        _buyMovesCallback = std::move(fn);
+        WebServiceClient::buyMovesWithGold(serviceIdentity(), level, purchasesMade,
+                                           whileAlive(&Player::onBuyMovesReply));
+        return;
+    }
+    if (!canBuyMovesWithGold(purchasesMade)) {
+        if (fn) fn(0, ResultCode::Refused);
+        return;
+    }
+    _gold -= getMovePrices(purchasesMade);
+    savePlayer();
+    notifyGoldListeners();
+    if (fn) fn(movesBought, ResultCode::Success);
+}
+
+void Player::onBuyMovesReply(const WebResult<GoldChargedReply>& result) {
+    if (result.outcome == WebOutcome::Failed) {
+        if (_buyMovesCallback) _buyMovesCallback(0, ResultCode::NetworkError);
+        return;
+    }
+    BuyMovesCallback fn = std::exchange(_buyMovesCallback, nullptr);
+    if (!result.accepted()) {
+        if (fn) fn(0, ResultCode::Refused);
+        syncPlayerInfos();
+        return;
+    }
+    _gold -= result.reply.goldCharged;
+    savePlayer();
+    notifyGoldListeners();
+    if (fn) fn(movesBought, ResultCode::Success);
+}
+
+void Player::refillEnergies() {
+    if (hasServerId()) {
+        WebServiceClient::refillEnergyWithGold(serviceIdentity(), getReachedLevel() + 1,
+                                               whileAlive(&Player::onRefillReply));
+        return;
+    }
+    if (_gold < localRefillGold) return answerRefill(0, ResultCode::Refused);
+    fillEnergyFor(localRefillGold);
+}
+
+void Player::onRefillReply(const WebResult<GoldChargedReply>& result) {
+    if (result.outcome == WebOutcome::Failed) return answerRefill(0, ResultCode::NetworkError);
+    if (!result.accepted()) {
+        answerRefill(0, ResultCode::Refused);
+        syncPlayerInfos();
+        return;
+    }
+    fillEnergyFor(result.reply.goldCharged);
+}
+
+void Player::fillEnergyFor(int gold) {
     _energy = _maxEnergy;
     stopCountdown();
-    _gold -= localRefillGold;
+    _gold -= gold;
     savePlayer();
     notifyGoldListeners();
     notifyEnergyListeners();
-    answer(_maxEnergy, ResultCode::Success);
+    answerRefill(_maxEnergy, ResultCode::Success);
+}
+
+void Player::answerRefill(int energy, ResultCode code) {
+    // A copy: the receiver clears the slot while it runs.
+    if (RefillEnergyCallback fn = _refillEnergyCallback) fn(energy, code);
+}
+
+void Player::useHammer(int, UseHammerCallback fn) {
+    if (_hammer < 1) {
+        if (fn) fn(0, ResultCode::Refused);
+        return;
+    }
+    --_hammer;
+    notifyHammerListeners();
+    savePlayer();
+    if (fn) fn(1, ResultCode::Success);
+}
+
+void Player::spinLuckyWheel(SpinCallback fn) {
+    _spinCallback = std::move(fn);
+    WebServiceClient::spinLuckyWheel(serviceIdentity(), whileAlive(&Player::onSpinReply));
+}
+
+void Player::onSpinReply(const WebResult<SpinReply>& result) {
+    SpinCallback fn = std::exchange(_spinCallback, nullptr);
+    if (!result.accepted()) {
+        if (fn) fn(0, 0);
+        return;
+    }
+    const SpinReply& reply = result.reply;
+    _gold += reply.gold;
+    notifyGoldListeners();
+    _hammer += reply.hammers;
+    notifyHammerListeners();
+    _spinWaitingTime = rt::Clock::current().runMs() + spinGapMs;
+    // Saved at once: a login restores the gold but never the hammers won.
+    savePlayer();
+    if (fn) fn(reply.gold, reply.hammers);
 }
 
 void Player::notifyGoldListeners() {

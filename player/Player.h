@@ -45,8 +45,21 @@ class Player : public std::enable_shared_from_this<Player> {
     // charges localRefillGold, whatever the service asks.
     static constexpr int refillGoldBeforeLogin = 9;
     static constexpr int localRefillGold = 9;
+    // The item whose pack is hammers.
+    static constexpr int hammerItemId = 1;
+    // Extra moves: the first three purchases in a level cost this, the later ones this times their count.
+    static constexpr int movePackGold = 9;
+    static constexpr int movesBought = 5;
+    // The lucky wheel turns once a day.
+    static constexpr double spinGapMs = 86'400'000;
     // (item id, amount, Success), or (0, 0, failure).
     using BuyItemCallback = std::function<void(int itemId, int amount, ResultCode code)>;
+    // (5, Success), or (0, failure).
+    using BuyMovesCallback = std::function<void(int moves, ResultCode code)>;
+    // (1, Success), or (0, Refused) without a hammer.
+    using UseHammerCallback = std::function<void(int used, ResultCode code)>;
+    // (gold won, hammers won), or (0, 0) for a failed spin.
+    using SpinCallback = std::function<void(int gold, int hammers)>;
     // (maximum energy, Success), or (0, failure).
     using RefillEnergyCallback = std::function<void(int energy, ResultCode code)>;
     // The number of gifts accepted, or -1 for a failure.
@@ -106,6 +119,9 @@ class Player : public std::enable_shared_from_this<Player> {
     // Any item pack costs the same.
     bool canBuyItemWithGold(int) const { return _gold >= itemPackGold; }
     bool canRefillEnergiesWithGold() const { return _gold >= _goldForRefillEnergies; }
+    // The price of the next five extra moves after `purchasesMade` purchases in the level.
+    static int getMovePrices(int purchasesMade);
+    bool canBuyMovesWithGold(int purchasesMade) const { return _gold >= getMovePrices(purchasesMade); }
 
     std::shared_ptr<PlayerScoresHolder> getScoresHolder() const { return _scoresHolder; }
     std::shared_ptr<FriendScoresHolder> getFriendScoresHolder() const { return _friendScoresHolder; }
@@ -141,14 +157,23 @@ class Player : public std::enable_shared_from_this<Player> {
 
     // Gold bought in the store: added, saved, and the gold listeners told.
     void purchasedGold(int gold);
-    // Buys an item pack with gold. Without a server id it is done here, answered before this returns.
-    // The service path is not built yet: such a player is answered (0, 0, NetworkError), nothing spent.
+    // Each priced purchase is done here, answered before the call returns, for a player without a server
+    // id, and asked of the game web service otherwise. A service purchase keeps one result slot per kind;
+    // a second call while one is out replaces it. A refusal logs in to the service again, whose reply
+    // brings the gold back in line.
+    //
+    // An item pack with gold; item 1 gives hammers. Without network: (0, 0, NetworkError), nothing sent.
     void buyItem(int itemId, BuyItemCallback fn);
+    // Five extra moves in `level` after `purchasesMade` purchases there. Without network: (0, Refused).
+    void buyMoves(int level, int purchasesMade, BuyMovesCallback fn);
     // Where refill results go; the caller sets it before refillEnergies and clears it after the result.
     void setRefillEnergyCallback(RefillEnergyCallback fn) { _refillEnergyCallback = std::move(fn); }
-    // Fills the energy to the maximum for gold; the result goes to the refill callback, before this
-    // returns. As with buyItem, a player with a server id is answered (0, NetworkError) for now.
+    // Fills the energy to the maximum for gold; the result goes to the refill callback.
     void refillEnergies();
+    // Spends one hammer; always local. The level is not used.
+    void useHammer(int level, UseHammerCallback fn);
+    // The daily wheel, always through the service; the prize is saved at once.
+    void spinLuckyWheel(SpinCallback fn);
 
     // The per-frame tick: advances the energy clock and, while it runs, tells the energy listeners.
     // Subscribed to the application's per-frame event when one runs at construction.
@@ -200,6 +225,14 @@ class Player : public std::enable_shared_from_this<Player> {
     void notifyGoldListeners();
     void notifyHammerListeners();
     bool hasServerId() const { return _playerId >= 1; }
+    template <class Reply>
+    std::function<void(const WebResult<Reply>&)> whileAlive(void (Player::*handle)(const WebResult<Reply>&));
+    void onBuyItemReply(const WebResult<BuyItemReply>& result);
+    void onBuyMovesReply(const WebResult<GoldChargedReply>& result);
+    void onRefillReply(const WebResult<GoldChargedReply>& result);
+    void onSpinReply(const WebResult<SpinReply>& result);
+    void fillEnergyFor(int gold);
+    void answerRefill(int energy, ResultCode code);
     void onLoginReply(const WebResult<LoginReply>& result, const LoginAttempt& attempt);
     void onFriendLevelsReply(const WebResult<FriendsStagesReply>& result);
     void onFbRequestsReply(const WebResult<FbRequestsReply>& result);
@@ -244,6 +277,9 @@ class Player : public std::enable_shared_from_this<Player> {
     WeakListenerList<FbRequestListener> _fbRequestListeners;
 
     RefillEnergyCallback _refillEnergyCallback;
+    BuyItemCallback _buyItemCallback;
+    BuyMovesCallback _buyMovesCallback;
+    SpinCallback _spinCallback;
 
     std::optional<rt::ListenerId> _frameHook;
 };

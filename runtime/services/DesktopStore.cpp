@@ -12,8 +12,12 @@ void DesktopStore::init(AvailabilityHandler onAvailability) {
     _initialised = true;
     bool enabled = _catalogue.has_value();
     if (!enabled) log().info("Store: no store on this desktop; purchases are disabled");
-    _calls.post([onAvailability = std::move(onAvailability), enabled] {
+    _calls.post([this, onAvailability = std::move(onAvailability), enabled] {
         if (onAvailability) onAvailability(enabled);
+        // A copy: the listener may consume while it runs.
+        const std::vector<HeldPurchase> held = _held;
+        for (const HeldPurchase& purchase : held)
+            deliver({StorePurchaseStatus::Succeeded, purchase.productId, purchase.record, {}});
     });
 }
 
@@ -84,7 +88,7 @@ StorePurchaseEvent DesktopStore::complete(StorePurchaseEvent answer, const std::
         {"productId", answer.productId},
         {"receipt", {{"orderId", "DESKTOP." + std::to_string(_orders)}, {"purchaseToken", token}}}};
     answer.record = record.dump();
-    _held.push_back({answer.productId, std::move(token)});
+    _held.push_back({answer.productId, std::move(token), answer.record});
     return answer;
 }
 

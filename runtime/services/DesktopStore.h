@@ -13,7 +13,8 @@ namespace rt {
 
 // The store on a desktop, where there is none: unavailable until a catalogue is set (tests, a demo build).
 // With one, purchases succeed unless a responder scripts otherwise, and completed purchases are held until
-// consumed, as the real store holds them.
+// consumed, as the real store holds them; each init delivers the held ones again, as a device's store
+// reports the purchases still owned when the game starts.
 class DesktopStore : public StoreService {
   public:
     // Stands in for the store's purchase screens. A Succeeded answer with no record gets a record written
@@ -40,6 +41,7 @@ class DesktopStore : public StoreService {
     struct HeldPurchase {
         std::string productId;
         std::string purchaseToken;
+        std::string record;
     };
 
     const StoreProduct* findProduct(const std::string& id) const;

@@ -317,9 +317,9 @@ TEST_F(MobilePlatformWrapperTest, ReachabilityDecidesTheNetworkStateAndItsReturn
     EXPECT_EQ(adverts->shows, 0);
 }
 
-// --- Without a Facebook app, a store or an advert ready, each operation still answers
+// --- Without a Facebook app or an advert ready, each operation still answers
 
-TEST_F(MobilePlatformWrapperTest, WithNetworkLoginsPurchasesAndDialogsFailLater) {
+TEST_F(MobilePlatformWrapperTest, WithNetworkLoginsAndDialogsFailLaterAndPurchasesGoToTheStore) {
     auto& platform = start();
     std::vector<std::pair<int, ResultCode>> purchases;
     std::vector<FacebookUIResult> dialogs;
@@ -337,10 +337,10 @@ TEST_F(MobilePlatformWrapperTest, WithNetworkLoginsPurchasesAndDialogsFailLater)
 
     rt::CompletionQueue::shared().drain();
     EXPECT_EQ(journal, std::vector<std::string>{"cancelLogin"});
-    EXPECT_EQ(purchases, (std::vector<std::pair<int, ResultCode>>{{0, ResultCode::Refused}}));
+    EXPECT_TRUE(purchases.empty()) << "the store has not answered";
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_TRUE(dialogs[0].contains("error_code"));
-    EXPECT_TRUE(store->purchases.empty());
+    EXPECT_EQ(store->purchases, std::vector<std::string>{"hf.bm.gold_3"});
     EXPECT_FALSE(platform.loginFbFromCache());
     EXPECT_EQ(platform.getAccessToken(), "");
 }

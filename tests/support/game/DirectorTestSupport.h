@@ -66,6 +66,9 @@ class LoadedGame {
         bool mobilePlatform = false;
         // Runs on the scripted platform before the player reads it.
         std::function<void(ScriptedPlatform&)> seed{};
+        // When set, makes the platform layer over the storage folder instead of the scripted one.
+        std::function<std::unique_ptr<PlatformInterface>(const std::filesystem::path& storage)>
+            makePlatform{};
     };
 
     explicit LoadedGame(Setup setup) {
@@ -77,7 +80,9 @@ class LoadedGame {
         startup = std::make_unique<Startup>(setup.width, setup.height,
                                             ownTree ? tree.path() : generatedTreeParent());
         startup->storage = storage.path();
-        if (!setup.mobilePlatform) {
+        if (setup.makePlatform) {
+            startup->platformFactory = [this, make = setup.makePlatform] { return make(storage.path()); };
+        } else if (!setup.mobilePlatform) {
             startup->platformFactory = [this, seed = setup.seed]() -> std::unique_ptr<PlatformInterface> {
                 auto made = std::make_unique<ScriptedPlatform>(storage.path());
                 platform = made.get();
