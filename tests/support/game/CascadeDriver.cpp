@@ -69,7 +69,8 @@ bool CascadeDriver::frame(double ms) {
     const auto tiles = _table->tiles();
     for (const auto& tile : tiles)
         busy = tile->animateTileObjectFalling(ms) || busy;
-    if (busy) return true;
+    // A running bomb effect keeps the move going; its hits come from the animation clock.
+    if (busy || _table->isProcessingBomb()) return true;
     _table->retrieveAndMarkAllMatches();
     _table->clearAllMatchedMark();
     if (!_table->hasAnyPendingMatches()) return false;
