@@ -106,6 +106,8 @@ class Table : public rt::Sprite {
     const std::vector<FocusPoint>& focusOrder() const { return _focusOrder; }
     int currentFocusOrderIndex() const { return _currentFocusOrderIndex; }
     bool lockedByBombTwoColour() const { return _lockedByBombTwoColour; }
+    // Held by the full-board bomb while it runs: finished effects then leave the refill to it.
+    void setLockedByBombTwoColour(bool flag) { _lockedByBombTwoColour = flag; }
 
     // Treasure boxes not yet freed. The list stays empty until the boxes are placed.
     const std::vector<std::shared_ptr<TileTreasureBox>>& tboxes() const { return _tboxes; }
