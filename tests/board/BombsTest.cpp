@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "board/BoardArt.h"
+#include "board/BoardEvents.h"
 #include "board/BombEffect.h"
 #include "board/BombNineTiles.h"
 #include "board/BombOneColumn.h"
@@ -21,6 +23,7 @@
 #include "shell/AnimationWithSound.h"
 #include "shell/SH.h"
 #include "support/game/BoardPicture.h"
+#include "support/game/CascadeDriver.h"
 
 namespace bm::test {
 namespace {
@@ -524,6 +527,48 @@ TEST_P(AreaBombPictures, MadeByATimeBombShowsItsJewelUntilFrameSix) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, AreaBombPictures,
                          ::testing::Values(BombType::BombNineTiles, BombType::BombTwentyFiveTiles));
+
+}  // namespace
+}  // namespace bm::test
+
+namespace bm::test {
+namespace {
+
+class BombCascade : public Bombs {};
+
+TEST_F(BombCascade, ABombMadeByALineOfFourIsSetOffByALaterMatchAndTheBoardComesToRest) {
+    // Colours 1 to 5 in a pattern with no line of three; 6 and 7 make the moves. The first swap lines up
+    // four 6s in the bottom row, which leaves a column bomb at (0, 2); the column's 6s at (2, 2) and, once
+    // column 3 has fallen by one, at (1, 3) let the second swap match it.
+    std::vector<std::string> pieces{"3 5 2 4 1 3 5 2 4", "2 4 1 3 5 2 4 1 3", "1 3 5 2 4 1 3 5 2",
+                                    "5 2 4 1 3 5 2 4 1", "4 1 3 5 2 4 1 3 5", "3 5 2 4 1 3 5 2 4",
+                                    "2 4 6 6 5 2 4 1 3", "1 3 6 2 4 1 3 5 2", "6 6 7 6 2 4 1 3 5"};
+    BoardPicture board{std::vector<std::string>(9, "........."), pieces};
+    auto& table = *board.table();
+    fallDown(table);
+    for (int column = 0; column < 9; ++column)
+        makeGenerator(*board.at(8, column));
+    CascadeDriver driver{board.table()};
+    ASSERT_TRUE(driver.swap(board.at(0, 2), board.at(1, 2)));
+    EXPECT_GT(driver.runToRest(), 0);
+    ASSERT_EQ(BoardPicture::token(*board.at(0, 2)), "6c");
+    EXPECT_FALSE(table.isProcessingBomb());
+    const auto scoresBefore = std::count(driver.events().begin(), driver.events().end(), "score 540");
+
+    ASSERT_TRUE(driver.swap(board.at(1, 2), board.at(1, 3)));
+    // The match set the bomb off; its effect runs until frame 8 of its beam.
+    EXPECT_TRUE(table.isProcessingBomb());
+    bool sawRunning = false;
+    EXPECT_GT(driver.runToRest(2000, [&](int) { sawRunning = sawRunning || table.isProcessingBomb(); }), 8);
+    EXPECT_TRUE(sawRunning);
+    EXPECT_FALSE(table.isProcessingBomb());
+    EXPECT_TRUE(table.triggeredBombs().empty());
+    EXPECT_GT(std::count(driver.events().begin(), driver.events().end(), "score 540"), scoresBefore);
+    // The column was cleared and refilled: every cell holds a piece again, no bomb of the first move left.
+    for (const auto& tile : table.tiles())
+        EXPECT_NE(tile->getTileObject(), nullptr) << BoardEvents::placeOf(*tile);
+    EXPECT_NE(BoardPicture::token(*board.at(0, 2)), "6c");
+}
 
 }  // namespace
 }  // namespace bm::test

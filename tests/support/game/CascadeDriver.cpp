@@ -5,6 +5,7 @@
 
 #include "board/Ore.h"
 #include "board/TileObject.h"
+#include "runtime/anim/Juggler.h"
 #include "shell/GameConfig.h"
 
 namespace bm::test {
@@ -59,6 +60,8 @@ bool CascadeDriver::swap(const std::shared_ptr<Tile>& selected, const std::share
 
 bool CascadeDriver::frame(double ms) {
     ++_framesRun;
+    // The loop's animation clock first: bomb effects hit and report done on it.
+    rt::Juggler::shared().advanceTime(ms / 1000);
     if (_oreDropCountdown <= 0) {
         _table->waitForOreDropSFX();
         _oreDropCountdown = 200;
