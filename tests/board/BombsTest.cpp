@@ -21,9 +21,11 @@
 #include "board/Tile.h"
 #include "runtime/display/Image.h"
 #include "shell/AnimationWithSound.h"
+#include "shell/GlobalState.h"
 #include "shell/SH.h"
 #include "support/game/BoardPicture.h"
 #include "support/game/CascadeDriver.h"
+#include "support/runtime/ShotFolder.h"
 
 namespace bm::test {
 namespace {
@@ -568,6 +570,66 @@ TEST_F(BombCascade, ABombMadeByALineOfFourIsSetOffByALaterMatchAndTheBoardComesT
     for (const auto& tile : table.tiles())
         EXPECT_NE(tile->getTileObject(), nullptr) << BoardEvents::placeOf(*tile);
     EXPECT_NE(BoardPicture::token(*board.at(0, 2)), "6c");
+}
+
+}  // namespace
+}  // namespace bm::test
+
+namespace bm::test {
+namespace {
+
+// Screenshots of one effect on a full 9 x 9 board at a few frames; answers how many were saved.
+class BombCaptures : public Bombs {
+  protected:
+    int capture(BombType type, const std::string& name, int row, int column) {
+        const ShotFolder shots;
+        auto& root = *startup->director()->stageRoot();
+        std::vector<std::shared_ptr<rt::DisplayObject>> hidden;
+        for (int i = 0; i < root.numChildren(); ++i) {
+            if (root.getChildAt(i)->visible()) hidden.push_back(root.getChildAt(i));
+        }
+        for (const auto& child : hidden)
+            child->setVisible(false);
+        std::vector<std::string> pieces;
+        for (int r = 8; r >= 0; --r) {
+            std::string line;
+            for (int c = 0; c < 9; ++c)
+                line += (line.empty() ? "" : " ") + std::to_string(1 + (r + 2 * c) % 5);
+            pieces.push_back(line);
+        }
+        BoardPicture board{std::vector<std::string>(9, "........."), pieces};
+        const auto& table = board.table();
+        const double side = 9 * Tile::tileWidth + 2 * Tile::borderWidth;
+        for (const auto& layer : {std::static_pointer_cast<rt::Sprite>(table), board.nonMaskLayer()}) {
+            layer->setX((GlobalState::screenWidth - side) / 2);
+            layer->setY((GlobalState::screenHeight + side) / 2);
+            root.addChild(layer);
+        }
+        table->triggerBomb(type, board.at(row, column), 1);
+        table->performAllBombs();
+        int saved = 0;
+        for (int frame = 1; frame <= 8; ++frame) {
+            frames(1);
+            if (frame % 3 != 2) continue;
+            if (startup->app.saveScreenshot(
+                    shots.file("bomb-" + name + "-" + std::to_string(frame) + ".png")))
+                ++saved;
+        }
+        table->removeFromParent(false);
+        board.nonMaskLayer()->removeFromParent(false);
+        for (const auto& child : hidden)
+            child->setVisible(true);
+        return saved;
+    }
+};
+
+TEST_F(BombCaptures, EachOfTheSixEffectsOnA9x9Board) {
+    EXPECT_EQ(capture(BombType::BombOneRow, "row", 4, 4), 3);
+    EXPECT_EQ(capture(BombType::BombOneColumn, "column", 4, 4), 3);
+    EXPECT_EQ(capture(BombType::BombOneRowOneColumn, "row-column", 4, 4), 3);
+    EXPECT_EQ(capture(BombType::BombThreeRowThreeColumn, "three-rows", 4, 4), 3);
+    EXPECT_EQ(capture(BombType::BombNineTiles, "nine", 4, 4), 3);
+    EXPECT_EQ(capture(BombType::BombTwentyFiveTiles, "twenty-five", 4, 4), 3);
 }
 
 }  // namespace
