@@ -1,8 +1,16 @@
 #include "board/Table.h"
 
 #include <algorithm>
+#include <array>
 
 #include "board/Aura.h"
+#include "board/BombEffect.h"
+#include "board/BombNineTiles.h"
+#include "board/BombOneColumn.h"
+#include "board/BombOneRow.h"
+#include "board/BombOneRowOneColumn.h"
+#include "board/BombThreeRowThreeColumn.h"
+#include "board/BombTwentyFiveTiles.h"
 #include "board/MagitekTotem.h"
 #include "board/Medal.h"
 #include "board/Ore.h"
@@ -528,8 +536,74 @@ void Table::removeCombineTileObject(const rt::Tween& tween) {
         target->removeFromParent(true);
 }
 
-void Table::triggerBomb(BombType type, const std::shared_ptr<Tile>& tile, int colour) {
-    _bombRequests.push_back({type, tile, colour});
+namespace {
+
+using BombFactory = std::shared_ptr<BombEffect> (*)(const std::shared_ptr<Table>&,
+                                                    const std::shared_ptr<Tile>&, int);
+
+template <typename Effect>
+std::shared_ptr<BombEffect> makeBomb(const std::shared_ptr<Table>& table, const std::shared_ptr<Tile>& tile,
+                                     int colour) {
+    return std::make_shared<Effect>(table, tile, colour);
+}
+
+struct BombKind {
+    BombFactory make = nullptr;
+    int score = 0;
+};
+
+// By bomb code 0 to 9; a kind without a factory creates nothing.
+const std::array<BombKind, 10> kBombKinds{{
+    {},
+    {makeBomb<BombOneRow>, 540},
+    {makeBomb<BombOneColumn>, 540},
+    {},
+    {makeBomb<BombNineTiles>, 540},
+    {},
+    {},
+    {makeBomb<BombOneRowOneColumn>, 800},
+    {makeBomb<BombThreeRowThreeColumn>, 1200},
+    {makeBomb<BombTwentyFiveTiles>, 1200},
+}};
+
+}  // namespace
+
+std::shared_ptr<BombEffect> Table::triggerBomb(BombType type, const std::shared_ptr<Tile>& tile, int colour) {
+    const int code = bombTypeCode(type);
+    if (!tile || code < 0 || code >= static_cast<int>(kBombKinds.size()) || !kBombKinds[code].make)
+        return nullptr;
+    auto effect = kBombKinds[code].make(std::static_pointer_cast<Table>(shared_from_this()), tile, colour);
+    _bombEffectLayer->addChild(effect);
+    _triggeredBombs.push_back(effect);
+    return effect;
+}
+
+void Table::performBomb(const std::shared_ptr<BombEffect>& effect) {
+    if (!effect) return;
+    auto queued = std::find(_triggeredBombs.begin(), _triggeredBombs.end(), effect);
+    if (queued == _triggeredBombs.end()) return;
+    _triggeredBombs.erase(queued);
+    _processingBombs.push_back(effect);
+    effect->goOff();
+    increaseScore(kBombKinds[bombTypeCode(effect->bombType())].score);
+}
+
+bool Table::performAllBombs() {
+    auto keep = weak_from_this().lock();
+    bool started = false;
+    while (!_triggeredBombs.empty()) {
+        performBomb(_triggeredBombs.back());
+        started = true;
+    }
+    BombEffect::resetStartSoundCounters();
+    return started;
+}
+
+void Table::doneBomb(BombEffect& effect) {
+    auto keep = weak_from_this().lock();
+    std::erase_if(_processingBombs, [&effect](const auto& running) { return running.get() == &effect; });
+    performAllBombs();
+    if (!_lockedByBombTwoColour) startResolvingNullTileObjects();
 }
 
 void Table::increaseWaterLevelByTile(const std::shared_ptr<Ore>& ore) {
@@ -539,6 +613,8 @@ void Table::increaseWaterLevelByTile(const std::shared_ptr<Ore>& ore) {
 void Table::onDispose() {
     // The highlight layer belongs to the level: it is only taken off.
     _highlightLayer->removeFromParent(false);
+    _triggeredBombs.clear();
+    _processingBombs.clear();
     _bombEffectLayer->removeFromParent(true);
     _blockerEffectLayer->removeFromParent(true);
     for (const auto& tile : _tiles)

@@ -21,6 +21,7 @@ class Totem;
 class Medal;
 class MagitekTotem;
 class TileTreasureBox;
+class BombEffect;
 
 // The play field of one level: owns the cells in the level file's order (the board order, the tie-break of
 // every scan), the row-and-column lookup, the focus window, the drawing layers and the callbacks through
@@ -65,12 +66,6 @@ class Table : public rt::Sprite {
         std::vector<std::shared_ptr<Tile>> tiles;
         int matchType = 0;
     };
-    // A bomb set off on the board, waiting for its effect.
-    struct BombRequest {
-        BombType type = BombType::None;
-        std::weak_ptr<Tile> tile;
-        int colour = 0;
-    };
     // Seconds a used-up piece's copy takes to fly onto the new bomb.
     static constexpr double combineFlySeconds = 0.25;
 
@@ -111,6 +106,8 @@ class Table : public rt::Sprite {
     const std::vector<FocusPoint>& focusOrder() const { return _focusOrder; }
     int currentFocusOrderIndex() const { return _currentFocusOrderIndex; }
     bool lockedByBombTwoColour() const { return _lockedByBombTwoColour; }
+    // Held by the full-board bomb while it runs: finished effects then leave the refill to it.
+    void setLockedByBombTwoColour(bool flag) { _lockedByBombTwoColour = flag; }
 
     // Treasure boxes not yet freed. The list stays empty until the boxes are placed.
     const std::vector<std::shared_ptr<TileTreasureBox>>& tboxes() const { return _tboxes; }
@@ -149,11 +146,20 @@ class Table : public rt::Sprite {
     void matchDirectlyAtTileNeedBreakAnimation(Tile& tile, BombType bombType, bool withBreakAnimation);
     void removeCombineTileObject(const rt::Tween& tween);
 
-    // Bombs set off wait here, in order, until their effects exist.
-    void triggerBomb(BombType type, const std::shared_ptr<Tile>& tile, int colour);
-    const std::vector<BombRequest>& bombRequests() const { return _bombRequests; }
-    // Starts the queued bomb effects; true when one started. No effect exists yet, so the queue waits.
-    bool performAllBombs() { return false; }
+    // The bomb queue. A bomb set off gets its effect at once, on the bomb-effect layer, and waits in the
+    // queue; the effects start last queued first. Types without an effect (none yet for the flying, colour
+    // and recolour bombs) create nothing.
+    std::shared_ptr<BombEffect> triggerBomb(BombType type, const std::shared_ptr<Tile>& tile, int colour);
+    // Starts one queued effect and scores it.
+    void performBomb(const std::shared_ptr<BombEffect>& effect);
+    // Starts every queued effect, then opens a new batch of start sounds; true when one started.
+    bool performAllBombs();
+    // The end report of a running effect: the bombs it set off start, then the board refills unless the
+    // full-board bomb holds it.
+    void doneBomb(BombEffect& effect);
+    bool isProcessingBomb() const { return !_processingBombs.empty(); }
+    const std::vector<std::shared_ptr<BombEffect>>& triggeredBombs() const { return _triggeredBombs; }
+    const std::vector<std::shared_ptr<BombEffect>>& processingBombs() const { return _processingBombs; }
 
     // The refill: pieces drop along the out-orders and generators fill, straight drops before diagonal
     // ones, one diagonal drop at a time. Only the model changes; true when any step was counted.
@@ -264,7 +270,8 @@ class Table : public rt::Sprite {
     bool _loggedRefillBound = false;
     std::array<std::vector<MatchFormula>, matchTypeCount> _matchFormulaseses;
     std::vector<PendingMatch> _pendingMatches;
-    std::vector<BombRequest> _bombRequests;
+    std::vector<std::shared_ptr<BombEffect>> _triggeredBombs;
+    std::vector<std::shared_ptr<BombEffect>> _processingBombs;
     bool _lockedByBombTwoColour = false;
     bool _canHaveBlueFire = false;
     bool _auraMode = false;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BombEffect.h"
 #include "board/Ore.h"
 #include "board/Table.h"
 #include "board/Tile.h"
@@ -13,7 +14,7 @@ namespace bm::test {
 
 // The board's reports as text lines, in the order they came: "colour 3 (1, 2)" (a private colour-bomb
 // index is "colour private"), "water (r, c)", "fire (r, c)", "lightning (r, c)", "totem", "score 60",
-// "sound 5". Bomb requests are read from the board afterwards: "bomb 4 colour 2 (r, c)".
+// "sound 5". The queued bomb effects are read from the board afterwards: "bomb 4 (r, c)".
 class BoardEvents {
   public:
     explicit BoardEvents(Table& table) : _table(table) {
@@ -37,11 +38,9 @@ class BoardEvents {
 
     std::vector<std::string> bombs() const {
         std::vector<std::string> result;
-        for (const auto& request : _table.bombRequests()) {
-            auto tile = request.tile.lock();
-            const bool jewel = request.colour >= 1 && request.colour <= GameConfig::numOfColours;
-            result.push_back("bomb " + std::to_string(bombTypeCode(request.type)) + " colour " +
-                             (jewel ? std::to_string(request.colour) : std::string("private")) + " " +
+        for (const auto& effect : _table.triggeredBombs()) {
+            auto tile = effect->getStartTile();
+            result.push_back("bomb " + std::to_string(bombTypeCode(effect->bombType())) + " " +
                              (tile ? placeOf(*tile) : std::string("gone")));
         }
         return result;

@@ -150,10 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{Hit::Direct, "1YY", "-Y", {kColour}, {"break-crystal"}, true, {}, 1},
         WalkCase{Hit::Direct, "1w", "-", {"water (1, 1)", kColour}, {}, true, {}, 1},
         WalkCase{Hit::Direct, "C", "C", {}, {}, true},
-        WalkCase{Hit::Direct, "1r", "-", {kColour}, {}, true, {"bomb 1 colour 1 (1, 1)"}, 1},
-        WalkCase{Hit::Direct, "1n", "T1", {kColour}, {}, true, {"bomb 4 colour 1 (1, 1)"}},
-        WalkCase{
-            Hit::Direct, "1o", "-", {"colour private (1, 1)"}, {}, true, {"bomb 5 colour private (1, 1)"}},
+        WalkCase{Hit::Direct, "1r", "-", {kColour}, {}, true, {"bomb 1 (1, 1)"}, 1},
+        WalkCase{Hit::Direct, "1n", "T1", {kColour}, {}, true, {"bomb 4 (1, 1)"}},
+        WalkCase{Hit::Direct, "1o", "-", {"colour private (1, 1)"}, {}, true, {}},
         // Direct hit making a bomb: a lock or lightning loses its layer and the jewel still turns.
         WalkCase{Hit::DirectMakingBomb, "1", "1r", {}, {}, true},
         WalkCase{Hit::DirectMakingBomb, "1K", "1r", {}, {"break-lock"}, true},
@@ -191,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{Hit::Bomb, "C", "-", {}, {"break-coal"}}, WalkCase{Hit::Bomb, "CK", "C", {}, {"break-lock"}},
         WalkCase{Hit::Bomb, "1Y", "-", {kColour}, {"break-crystal"}, false, {}, 1},
         WalkCase{Hit::Bomb, "1w", "-", {"water (1, 1)", kColour}, {}, false, {}, 1},
-        WalkCase{Hit::Bomb, "1c", "-", {kColour}, {}, false, {"bomb 2 colour 1 (1, 1)"}, 1},
+        WalkCase{Hit::Bomb, "1c", "-", {kColour}, {}, false, {"bomb 2 (1, 1)"}, 1},
         WalkCase{Hit::Bomb, "T4", "T4", {}, {}},
         WalkCase{Hit::BombWithAura, "1", "-", {kColour}, {"aura-appear"}, false, {}, 1, true},
         WalkCase{Hit::BombWithAura, "1FF", "-F", {"fire (1, 1)", kColour}, {"fire-disappear"}, false, {}, 1},
@@ -266,7 +265,7 @@ TEST_F(DamageRules, ARecolouredBombGoesOffAndAComboTakesAnyPiece) {
     board.at(0, 1)->removeTileObjectForBombCombo();
     EXPECT_EQ(board.pieces(), (std::vector<std::string>{"T2 - 5"}));
     EXPECT_EQ(events.lines(), (std::vector<std::string>{"colour 2 (0, 0)"}));
-    EXPECT_EQ(events.bombs(), (std::vector<std::string>{"bomb 4 colour 2 (0, 0)"}));
+    EXPECT_EQ(events.bombs(), (std::vector<std::string>{"bomb 4 (0, 0)"}));
 }
 
 TEST_F(DamageRules, DestroyingMagitekLeavesItsTotemAndTheLastLightningHitForgetsTheHighestLevel) {

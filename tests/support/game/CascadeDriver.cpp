@@ -5,6 +5,7 @@
 
 #include "board/Ore.h"
 #include "board/TileObject.h"
+#include "runtime/anim/Juggler.h"
 #include "shell/GameConfig.h"
 
 namespace bm::test {
@@ -59,6 +60,8 @@ bool CascadeDriver::swap(const std::shared_ptr<Tile>& selected, const std::share
 
 bool CascadeDriver::frame(double ms) {
     ++_framesRun;
+    // The loop's animation clock first: bomb effects hit and report done on it.
+    rt::Juggler::shared().advanceTime(ms / 1000);
     if (_oreDropCountdown <= 0) {
         _table->waitForOreDropSFX();
         _oreDropCountdown = 200;
@@ -69,7 +72,8 @@ bool CascadeDriver::frame(double ms) {
     const auto tiles = _table->tiles();
     for (const auto& tile : tiles)
         busy = tile->animateTileObjectFalling(ms) || busy;
-    if (busy) return true;
+    // A running bomb effect keeps the move going; its hits come from the animation clock.
+    if (busy || _table->isProcessingBomb()) return true;
     _table->retrieveAndMarkAllMatches();
     _table->clearAllMatchedMark();
     if (!_table->hasAnyPendingMatches()) return false;

@@ -1,5 +1,6 @@
 #include "support/game/GlobalsGuard.h"
 
+#include "board/BombEffect.h"
 #include "board/Ore.h"
 #include "director/AppDirector.h"
 #include "player/LevelsInfos.h"
@@ -32,6 +33,7 @@ void GlobalsGuard::resetAll() {
     Localizer::assignSingleton(nullptr);
     LevelsInfos::resetForTests();
     Ore::resetExcludeOreColoursForTests();
+    BombEffect::resetStartSoundCountersForTests();
     GlobalState::resetForTests();
     GameConfig::initValues();
     rt::FontRegistry::shared().resetForTests();

@@ -1,0 +1,67 @@
+#include "board/BombEffect.h"
+
+#include "board/BombNineTiles.h"
+#include "board/BombOneColumn.h"
+#include "board/BombOneRow.h"
+#include "board/Table.h"
+#include "board/Tile.h"
+#include "runtime/core/Log.h"
+#include "shell/AnimationWithSound.h"
+
+namespace bm {
+
+BombEffect::BombEffect(const std::shared_ptr<Table>& table, const std::shared_ptr<Tile>& startTile)
+    : _table(table), _startTile(startTile), _containAura(startTile && startTile->hasAura()) {
+    if (!startTile) return;
+    setX(startTile->x());
+    setY(startTile->y());
+}
+
+void BombEffect::bombDone() {
+    if (_reportedDone) return;
+    _reportedDone = true;
+    auto keep = std::static_pointer_cast<BombEffect>(shared_from_this());
+    auto table = _table.lock();
+    _table.reset();
+    _startTile.reset();
+    if (table) table->doneBomb(*this);
+}
+
+void BombEffect::resetStartSoundCounters() {
+    BombOneRow::resetNumOfNeededStartSFX();
+    BombOneColumn::resetNumOfNeededStartSFX();
+    BombNineTiles::resetNumOfNeededStartSFX();
+}
+
+void BombEffect::resetStartSoundCountersForTests() {
+    BombOneRow::numOfNeededStartSFX = 3;
+    BombOneColumn::numOfNeededStartSFX = 3;
+    BombNineTiles::numOfNeededStartSFX = 1;
+}
+
+void BombEffect::bombAt(int row, int column) const {
+    auto board = _table.lock();
+    if (!board) return;
+    if (auto tile = board->getTileAtRowColumn(row, column)) tile->damagedByBombWithAura(_containAura);
+}
+
+void BombEffect::driveBy(const std::shared_ptr<AnimationWithSound>& clip, int doneFrame,
+                         const char* className) {
+    std::weak_ptr<BombEffect> weak = std::static_pointer_cast<BombEffect>(shared_from_this());
+    if (clip->numFrames() > doneFrame) {
+        clip->addFrameAction(doneFrame, [weak] {
+            if (auto effect = weak.lock()) effect->bombDone();
+        });
+    } else {
+        rt::log().error("{}: its animation has {} frames, fewer than the {} it needs; done at its end",
+                        className, clip->numFrames(), doneFrame + 1);
+    }
+    clip->addEventListener(rt::MovieClip::COMPLETE, [weak](rt::Event&) {
+        auto effect = weak.lock();
+        if (!effect) return;
+        effect->bombDone();
+        effect->removeFromParent(true);
+    });
+}
+
+}  // namespace bm
