@@ -1,5 +1,6 @@
 #include "support/game/GlobalsGuard.h"
 
+#include "board/Aura.h"
 #include "board/BombEffect.h"
 #include "board/Ore.h"
 #include "director/AppDirector.h"
@@ -34,6 +35,7 @@ void GlobalsGuard::resetAll() {
     LevelsInfos::resetForTests();
     Ore::resetExcludeOreColoursForTests();
     BombEffect::resetStartSoundCountersForTests();
+    Aura::releaseSfxCount();
     GlobalState::resetForTests();
     GameConfig::initValues();
     rt::FontRegistry::shared().resetForTests();
