@@ -194,20 +194,18 @@ struct ScrollCase {
     const char* name;
     int level;
     std::function<void(MapScreen&)> run;
+    int width = 1280;
+    int height = 720;
 };
 
 class MapStripScroll : public testing::TestWithParam<ScrollCase> {};
 
 TEST_P(MapStripScroll, TouchesMoveTheStrip) {
-    MapScreen screen(GetParam().level);
+    MapScreen screen(GetParam().level,
+                     {.width = GetParam().width, .height = GetParam().height, .generatedTree = true});
     ASSERT_TRUE(screen.loaded);
     ASSERT_TRUE(screen.settle());
     GetParam().run(screen);
-}
-
-// Touch points are in stage pixels; the design width is larger at 1280x720.
-double stagePerDesign() {
-    return 1280.0 / GlobalState::screenWidth;
 }
 
 void press(MapScreen& s, float x) {
@@ -240,18 +238,24 @@ INSTANTIATE_TEST_SUITE_P(
                                }},
                     ScrollCase{"ALongDragIsCappedBelowAFifthOfTheScreen", 100,
                                [](MapScreen& s) {
-                                   // A drag of two design widths: 0.4 W, times 0.9 until below 0.2 W.
+                                   // Only a stage wider than the design width lets a finger
+                                   // travel more than one design width.
                                    const double w = GlobalState::screenWidth;
-                                   press(s, 2000);
-                                   moveTo(s, static_cast<float>(2000 - 2 * w * stagePerDesign()));
-                                   double expected = -0.2 * 2 * w * stagePerDesign();
+                                   ASSERT_GT(2540, w);
+                                   s.app().pointer(1, PointerPhase::Began, 2550, y0);
+                                   s.app().step();
+                                   s.app().pointer(1, PointerPhase::Moved, 10, y0);
+                                   s.app().step();
+                                   double expected = -0.2 * 2540;
                                    while (std::abs(expected) >= 0.2 * w)
                                        expected *= 0.9;
                                    EXPECT_NEAR(s.lobby->velocity(), expected, 0.05);
                                    EXPECT_LT(std::abs(s.lobby->velocity()), 0.2 * w);
                                    EXPECT_GE(std::abs(s.lobby->velocity()), 0.2 * w * 0.9 - 0.05);
-                                   lift(s, 100);
-                               }},
+                                   s.app().pointer(1, PointerPhase::Ended, 100, y0);
+                                   s.app().step();
+                               },
+                               2560, 1440},
                     ScrollCase{"AGlideSlowsByAFifthEachFrameUntilBelowOne", 100,
                                [](MapScreen& s) {
                                    press(s, 600);
@@ -369,7 +373,9 @@ TEST(MapImages, TheLoadFinishesOnceAndNothingIsAskedAfterUnloadingAll) {
     for (const char* name : {"map-1", "map-2", "map-3", "map-4", "map-soon"})
         EXPECT_FALSE(screen.game.director().isImageLoaded(name)) << name;
     const int asked = log.count("map: asking for");
-    ASSERT_TRUE(dragUntil(screen, -300, [&] { return lobby.currentMapId() >= 4; }));
+    // The finger lands on the loading screen (pictures take no touches): shown again for this scroll.
+    lobby.loadingScene()->setVisible(true);
+    ASSERT_TRUE(dragUntil(screen, -1000, [&] { return lobby.currentMapId() >= 4; }));
     EXPECT_EQ(log.count("map: asking for"), asked);
     EXPECT_FALSE(lobby.isLoading());
 }
@@ -407,8 +413,8 @@ TEST(MapImages, AMissingMapFileLeavesTheMapUsableAndIsAskedAgainAtMostThreeTimes
 
     // Every window change asks again, three times at most.
     for (int round = 0; round < 3; ++round) {
-        ASSERT_TRUE(dragUntil(screen, -200, [&] { return lobby.currentMapId() == 2; }));
-        ASSERT_TRUE(dragUntil(screen, 200, [&] { return lobby.currentMapId() == 1; }));
+        ASSERT_TRUE(dragUntil(screen, -600, [&] { return lobby.currentMapId() == 2; }));
+        ASSERT_TRUE(dragUntil(screen, 600, [&] { return lobby.currentMapId() == 1; }));
     }
     EXPECT_EQ(log.count("map: asking for map-2-v"), 4);
     EXPECT_EQ(log.count("map: asking for map-3-v"), 1);
