@@ -82,7 +82,7 @@ TEST(LobbyScene, AMarkedDialogOpensHalfASecondAfterTheFirstMapIsIn) {
     ASSERT_TRUE(test::stepUntil(game.app(), [&] { return lobby->firstLoadingFinished(); }));
     EXPECT_FALSE(GlobalState::gotNewLevel);
     EXPECT_TRUE(director.isImageLoaded("map-1"));
-    // Too late: never read.
+    // A second mark is ignored.
     lobby->prepreSpecialDialog(1);
     EXPECT_EQ(lobby->specialDialog(), LobbyScene::SpecialDialog::LuckyWheel);
 
@@ -95,7 +95,7 @@ TEST(LobbyScene, AMarkedDialogOpensHalfASecondAfterTheFirstMapIsIn) {
     EXPECT_FALSE(director.isImageLoaded("map-1"));
 }
 
-TEST(LobbyScene, AMissingMapPictureStillEndsTheFirstLoading) {
+TEST(LobbyScene, AMissingNodeTableStillEndsTheFirstLoading) {
     test::LogCapture log;
     LoadedGame game({});  // the small tree has no map pictures
     ASSERT_TRUE(game.loaded);
@@ -107,7 +107,7 @@ TEST(LobbyScene, AMissingMapPictureStillEndsTheFirstLoading) {
     ASSERT_TRUE(test::stepUntil(game.app(), [&] { return lobby->firstLoadingFinished(); }));
     EXPECT_FALSE(GlobalState::gotNewLevel);
     EXPECT_EQ(SoundManager::singleton()->bgmState(), SoundManager::BgmState::Menu);
-    EXPECT_TRUE(log.contains("episode 1 is missing"));
+    EXPECT_TRUE(log.contains("\"level-node-positions\" is not loaded"));
 }
 
 TEST(LobbyScene, AMarkedDialogOfAFreedMapNeverOpens) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "player/PlatformWrapper.h"
 #include "support/game/ScriptedPlatform.h"
@@ -54,6 +56,23 @@ inline void writePlayableTree(const std::filesystem::path& dir) {
     writeFile(dir / "g3/json/level-versions.json", versions + "]}");
 }
 
+// The generated tree (linked, not copied) without the textures whose file names start with one of `left`.
+inline void writeTreeWithout(const std::filesystem::path& dir, const std::vector<std::string>& left) {
+    namespace fs = std::filesystem;
+    const fs::path generated = generatedTreeParent() / "g3";
+    fs::create_directories(dir / "g3/textures");
+    for (const auto& folder : fs::directory_iterator(generated)) {
+        if (folder.path().filename() != "textures")
+            fs::create_directory_symlink(folder.path(), dir / "g3" / folder.path().filename());
+    }
+    for (const auto& file : fs::directory_iterator(generated / "textures")) {
+        const std::string name = file.path().filename().string();
+        const bool dropped = std::any_of(left.begin(), left.end(),
+                                         [&](const std::string& prefix) { return name.starts_with(prefix); });
+        if (!dropped) fs::create_symlink(file.path(), dir / "g3/textures" / name);
+    }
+}
+
 // The game started on a scripted platform layer (or the bare mobile one) up to the start menu.
 class LoadedGame {
   public:
@@ -64,6 +83,8 @@ class LoadedGame {
         // The generated tree with a file for every level (see writePlayableTree).
         bool playableLevels = false;
         bool mobilePlatform = false;
+        // The generated tree without these textures (file-name prefixes).
+        std::vector<std::string> withoutTextures{};
         // Runs on the scripted platform before the player reads it.
         std::function<void(ScriptedPlatform&)> seed{};
         // When set, makes the platform layer over the storage folder instead of the scripted one.
@@ -72,8 +93,10 @@ class LoadedGame {
     };
 
     explicit LoadedGame(Setup setup) {
-        const bool ownTree = !setup.generatedTree || setup.playableLevels;
-        if (setup.playableLevels)
+        const bool ownTree = !setup.generatedTree || setup.playableLevels || !setup.withoutTextures.empty();
+        if (!setup.withoutTextures.empty())
+            writeTreeWithout(tree.path(), setup.withoutTextures);
+        else if (setup.playableLevels)
             writePlayableTree(tree.path());
         else if (ownTree)
             writeSmallTree(tree.path());
