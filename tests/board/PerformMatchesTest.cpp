@@ -291,7 +291,7 @@ TEST_F(PerformMatches, CopiesFlyEasingInAndAMatchOnAnEmptiedCellIsDropped) {
     EXPECT_EQ(board.pieces(), (std::vector<std::string>{"6o - - - -"}));
 }
 
-// BM_SHOT_DIR keeps the pictures for a person to look at.
+// BM_SHOTS_DIR keeps the pictures for a person to look at.
 TEST_F(PerformMatches, FrameCapturesOfALineOfFiveMakingAColourBomb) {
     // A line of 5 and a line of 3 of one batch: copies fly onto the new colour bomb, the three jewels break.
     BoardPicture shown{rowsOf(3, 5), {"4 4 4 6 7", "2 2 2 2 2", "7 6 5 4 3"}};
