@@ -28,6 +28,19 @@ PeerReply jsonReply(const json& body) {
     return PeerReply::respond(200, body.dump(), "application/json");
 }
 
+// The game service's answer to Ayla's login: player 7 with 20 gold.
+PeerReply acceptedLogin() {
+    return jsonReply({{"mt", "lf"},
+                      {"id", 7},
+                      {"fbUid", "1001"},
+                      {"pc", ""},
+                      {"pl", -1},
+                      {"spwc", 0},
+                      {"g", 20},
+                      {"s", "srv"},
+                      {"gfre", 9}});
+}
+
 // The whole game on the real platform layer: Connect! on the start menu, a scripted Facebook app that lets
 // the player in, and one loopback HTTPS peer as the Graph host and the game web service.
 class ConnectLogin : public ::testing::Test {
@@ -103,16 +116,7 @@ class ConnectLogin : public ::testing::Test {
 };
 
 TEST_F(ConnectLogin, ConnectEndsOnTheMapWithTheFriendsKnown) {
-    peer.on("POST", "/service/login_facebook",
-            jsonReply({{"mt", "lf"},
-                       {"id", 7},
-                       {"fbUid", "1001"},
-                       {"pc", ""},
-                       {"pl", -1},
-                       {"spwc", 0},
-                       {"g", 20},
-                       {"s", "srv"},
-                       {"gfre", 9}}));
+    peer.on("POST", "/service/login_facebook", acceptedLogin());
     launch();
     tapConnect();
 
@@ -128,17 +132,7 @@ TEST_F(ConnectLogin, ConnectEndsOnTheMapWithTheFriendsKnown) {
 }
 
 TEST_F(ConnectLogin, RepliesDelayedPastTheWatchEndLoggedOutWithNothingLateApplied) {
-    peer.on("POST", "/service/login_facebook",
-            jsonReply({{"mt", "lf"},
-                       {"id", 7},
-                       {"fbUid", "1001"},
-                       {"pc", ""},
-                       {"pl", -1},
-                       {"spwc", 0},
-                       {"g", 20},
-                       {"s", "srv"},
-                       {"gfre", 9}})
-                .after(1500ms));
+    peer.on("POST", "/service/login_facebook", acceptedLogin().after(1500ms));
     launch();
     const int goldBefore = Player::singleton()->gold();
     tapConnect();
