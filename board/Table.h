@@ -121,6 +121,28 @@ class Table : public rt::Sprite {
     // Frees the boxes none of whose cells keeps a crystal, last placed first.
     void checkTBoxes();
 
+    // ---- Board goals and the moving focus window (TableGoals.cpp, TableFocus.cpp) ----
+    // A box of `size` anchored at (row, column): s columns by 2s rows running right and down, or, with
+    // `turned` 1, s rows by 2s columns running down and left. Sizes other than 2 and 3 take size 1's shape.
+    void addTBox(int size, int row, int column, int turned);
+    // Single crystals redraw for the boxes now placed; double crystals stay.
+    void updateCrystalTiles();
+    int getNumberOfRemainingTBoxes() const { return static_cast<int>(_tboxes.size()); }
+    int getNumberOfMagitekTotemsInFocus() const;
+    // At a rest on magitek levels: with no magitek totem left in the window, its bare magitek goes.
+    bool clearEmptyMagitekToMoveOn();
+    // Every magitek cover in the window breaks, whatever its level; true when there was one.
+    bool destroyEveryFocusedMagitek();
+    int getNumberOfAuraInFocus() const;
+    const std::vector<std::shared_ptr<Totem>>& totems() const { return _totems; }
+    const std::vector<std::shared_ptr<MagitekTotem>>& magitekTotems() const { return _magitekTotems; }
+    // Moves the window along the focus order, or after the first totem still on the board.
+    void updateFocus();
+    // Cells in the window go on the display with what they hold, the others come off (not disposed).
+    void updateTilesVisibility();
+    void showEveryTile();
+    // ---- end of board goals and focus ----
+
     // Match finding. Every collection leaves its marks set; the caller clears them at once.
     const std::array<std::vector<MatchFormula>, matchTypeCount>& matchFormulaseses() const {
         return _matchFormulaseses;
