@@ -86,7 +86,8 @@ BuyItemDialog::BuyItemDialog(int itemId) : ClosableDialog(DialogSize::Medium), _
 }
 
 void BuyItemDialog::buyItemSuccess(int itemId, int amount, ResultCode code) {
-    if (AppDirector* director = AppDirector::singleton()) director->onPurchaseItemFeedback(itemId, amount, code);
+    if (AppDirector* director = AppDirector::singleton())
+        director->onPurchaseItemFeedback(itemId, amount, code);
 }
 
 void BuyItemDialog::onTriggered(rt::Event& event) {

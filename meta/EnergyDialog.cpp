@@ -123,9 +123,9 @@ void EnergyDialog::buildCounter() {
         height = plate->height();
         _counter->addChild(plate);
     }
-    auto caption = std::make_shared<UIText>(width * counterCaptionWidth, height * 0.8,
-                                            Localizer::getLocalizedStringFor("Time to next energy:"),
-                                            "time-caption");
+    auto caption =
+        std::make_shared<UIText>(width * counterCaptionWidth, height * 0.8,
+                                 Localizer::getLocalizedStringFor("Time to next energy:"), "time-caption");
     caption->alignPivot();
     caption->setX(width * counterCaptionX);
     _counter->addChild(caption);

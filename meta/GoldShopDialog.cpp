@@ -68,8 +68,8 @@ void GoldShopDialog::addRow(int package) {
     const double h = bg()->height();
     const double y = h * (firstRowY + rowStep * package);
 
-    auto strip = std::make_shared<rt::Quad>(w * rowWidth, h * rowHeight,
-                                            rowColours[static_cast<std::size_t>(package) % rowColours.size()]);
+    auto strip = std::make_shared<rt::Quad>(
+        w * rowWidth, h * rowHeight, rowColours[static_cast<std::size_t>(package) % rowColours.size()]);
     strip->alignPivot();
     strip->setY(y);
     addChild(strip);
@@ -82,7 +82,8 @@ void GoldShopDialog::addRow(int package) {
         addChild(coin);
     }
 
-    auto amount = std::make_shared<UIText>(w * amountWidth, h * rowHeight, std::to_string(p.gold), "amount-3");
+    auto amount =
+        std::make_shared<UIText>(w * amountWidth, h * rowHeight, std::to_string(p.gold), "amount-3");
     amount->alignPivot();
     amount->setX(w * amountX);
     amount->setY(y);

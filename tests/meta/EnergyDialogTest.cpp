@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "MetaDialogTestSupport.h"
 #include "meta/EnergyDialog.h"
 #include "meta/EnergyTab.h"
 #include "meta/GoldShopDialog.h"
@@ -10,7 +11,6 @@
 #include "meta/SelectableDialog.h"
 #include "shell/lang/Localizer.h"
 #include "support/game/DialogStartup.h"
-#include "MetaDialogTestSupport.h"
 
 namespace bm {
 namespace {
@@ -63,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(EnergyDialog, EnergyDialogShows,
                                            ShowCase{"NoneLeft", 0, 1799.9, "0", true, "29:59"},
                                            ShowCase{"SecondsPadded", 1, 7.2, "x1", false, "0:07"},
                                            ShowCase{"NoneAndDue", 0, 0, "0", true, "0:00"}),
-                         [](const ::testing::TestParamInfo<ShowCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ShowCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // --- On the energy clock
 
@@ -143,7 +145,8 @@ TEST_F(EnergyDialog, AskFriendsOpensTheFriendPickerInItsPlace) {
 TEST_F(EnergyDialog, TheRefillPriceStaysAsBuiltAcrossALogin) {
     startWith({.energy = 0});
     peer.on("POST", "/login_facebook",
-            jsonReply(R"({"mt":"lf","id":7,"fbUid":"1001","pc":"","pl":-1,"spwc":0,"g":30,"s":"srv","gfre":12})"));
+            jsonReply(
+                R"({"mt":"lf","id":7,"fbUid":"1001","pc":"","pl":-1,"spwc":0,"g":30,"s":"srv","gfre":12})"));
     go(Where::Map);
     d().showEnergyDialog();
     auto shown = std::dynamic_pointer_cast<bm::EnergyDialog>(d().currentDialog());

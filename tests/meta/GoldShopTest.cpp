@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "MetaDialogTestSupport.h"
 #include "meta/BuyItemDialog.h"
 #include "meta/EnergyDialog.h"
 #include "meta/GoldShopDialog.h"
 #include "meta/PurchaseFeedbackDialog.h"
+#include "shell/lang/Localizer.h"
 #include "support/game/ScriptedPlatform.h"
-#include "MetaDialogTestSupport.h"
 
 namespace bm {
 namespace {
@@ -70,8 +71,9 @@ TEST_P(GoldShopPrices, EachRowsButtonShowsItsPriceInThePlatformsCurrency) {
 
 INSTANTIATE_TEST_SUITE_P(
     GoldShop, GoldShopPrices,
-    ::testing::Values(PriceCase{"Dollars", 1, "USD", {"0.99 USD", "4.99 USD", "9.99 USD", "19.99 USD", "39.99 USD"}},
-                      PriceCase{"Euros", 0.9, "EUR", {"0.89 EUR", "4.49 EUR", "8.99 EUR", "17.99 EUR", "35.99 EUR"}}),
+    ::testing::Values(
+        PriceCase{"Dollars", 1, "USD", {"0.99 USD", "4.99 USD", "9.99 USD", "19.99 USD", "39.99 USD"}},
+        PriceCase{"Euros", 0.9, "EUR", {"0.89 EUR", "4.49 EUR", "8.99 EUR", "17.99 EUR", "35.99 EUR"}}),
     [](const ::testing::TestParamInfo<PriceCase>& info) { return std::string(info.param.name); });
 
 // --- Buying and closing
@@ -81,8 +83,8 @@ class GoldShop : public test::MetaDialogModel {
     GoldShopDialog* shop() const { return current<GoldShopDialog>(); }
 };
 
-// A package bought from a shop over the energy dialog: the shop goes in 0.4 s, the energy dialog is dropped at
-// once, and the store is asked only when the slide has ended.
+// A package bought from a shop over the energy dialog: the shop goes in 0.4 s, the energy dialog is dropped
+// at once, and the store is asked only when the slide has ended.
 TEST_F(GoldShop, BuyMarksThePackageSlidesOutAndBuysAfterTheSlide) {
     startWith({.energy = 0});
     go(Where::Map);
@@ -151,14 +153,15 @@ TEST_P(GoldShopClose, APlainCloseBringsTheParkedDialogBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     GoldShop, GoldShopClose,
-    ::testing::Values(
-        ParkedCase{"Energy", Where::Map, [](AppDirector& d) { d.showEnergyDialog(); },
-                   [](const UIDialog* dialog) { return dynamic_cast<const EnergyDialog*>(dialog) != nullptr; }},
-        ParkedCase{"HammerPack", Where::Level, [](AppDirector& d) { d.showBuyItemDialog(1); },
-                   [](const UIDialog* dialog) {
-                       auto* pack = dynamic_cast<const BuyItemDialog*>(dialog);
-                       return pack && pack->itemId() == 1;
-                   }}),
+    ::testing::Values(ParkedCase{"Energy", Where::Map, [](AppDirector& d) { d.showEnergyDialog(); },
+                                 [](const UIDialog* dialog) {
+                                     return dynamic_cast<const EnergyDialog*>(dialog) != nullptr;
+                                 }},
+                      ParkedCase{"HammerPack", Where::Level, [](AppDirector& d) { d.showBuyItemDialog(1); },
+                                 [](const UIDialog* dialog) {
+                                     auto* pack = dynamic_cast<const BuyItemDialog*>(dialog);
+                                     return pack && pack->itemId() == 1;
+                                 }}),
     [](const ::testing::TestParamInfo<ParkedCase>& info) { return std::string(info.param.name); });
 
 // The gold tab tapped while the shop is in front closes it; nothing opens, nothing is bought.
@@ -178,6 +181,42 @@ TEST_F(GoldShop, OpeningItAgainClosesIt) {
     EXPECT_EQ(d().baseSceneCover(), nullptr);
     EXPECT_EQ(hud(), HUDs::LayoutState::ShowEverything);
     EXPECT_TRUE(game->platform->boughtPackages.empty());
+}
+
+}  // namespace
+}  // namespace bm
+
+namespace bm {
+namespace {
+
+// The desktop has no store catalogue: a package fails as on a device without a store, and no gold comes.
+TEST(GoldShopOnTheDesktop, APackageFailsWithoutAStore) {
+    PlayerStates row;
+    row.gold = 4;
+    row.energy = 5;
+    row.maxEnergy = 5;
+    test::LoadedGame game(
+        {.playableLevels = true, .makePlatform = [row](const std::filesystem::path& storage) {
+             return test::sandboxStorePlatform(storage, row, false);
+         }});
+    ASSERT_TRUE(game.loaded);
+    AppDirector& d = game.director();
+    d.gotoLobbyScene();
+    d.showGoldShopDialog();
+    game.app().steps(10);
+    auto* shop = dynamic_cast<GoldShopDialog*>(d.currentDialog().get());
+    ASSERT_NE(shop, nullptr);
+    rt::Event tap(rt::Event::TRIGGERED, true);
+    shop->buyButtons()[0]->dispatchEvent(tap);
+    ASSERT_TRUE(test::stepUntil(game.app(), [&d] {
+        return dynamic_cast<PurchaseFeedbackDialog*>(d.currentDialog().get()) != nullptr;
+    }));
+    auto* result = dynamic_cast<PurchaseFeedbackDialog*>(d.currentDialog().get());
+    EXPECT_EQ(result->titleText(), "Purchase failed!");
+    EXPECT_EQ(result->messageText(), Localizer::getLocalizedStringFor("Sync problems."));
+    EXPECT_EQ(result->amountText(), "+0");
+    EXPECT_EQ(Player::singleton()->gold(), 4);
+    EXPECT_EQ(d.syncScene(), nullptr);
 }
 
 }  // namespace

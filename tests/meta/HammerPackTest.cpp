@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "MetaDialogTestSupport.h"
 #include "meta/BuyItemDialog.h"
 #include "meta/GoldShopDialog.h"
-#include "shell/lang/Localizer.h"
 #include "meta/PurchaseFeedbackDialog.h"
-#include "MetaDialogTestSupport.h"
+#include "shell/lang/Localizer.h"
 
 namespace bm {
 namespace {
@@ -124,9 +124,10 @@ TEST_P(HammerPackAfterGold, ThePackIsBoughtOnceByItselfWhenTheGoldResultCloses) 
     EXPECT_EQ(d().needGoldToBuyItemId(), -1);
     EXPECT_EQ(d().syncScene(), nullptr);
     const auto requests = peer.requests();
-    EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
-                            [](const test::PeerRequest& r) { return r.path == "/buy_item_with_gold_mobile"; }),
-              service ? 1 : 0);
+    EXPECT_EQ(
+        std::count_if(requests.begin(), requests.end(),
+                      [](const test::PeerRequest& r) { return r.path == "/buy_item_with_gold_mobile"; }),
+        service ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(HammerPack, HammerPackAfterGold, ::testing::Values(false, true),

@@ -57,20 +57,25 @@ class MetaDialogModel : public DialogModel {
         WebServiceClient::setBaseUrlForTests(peer.url("/"));
     }
 
-    static PeerReply jsonReply(const std::string& body) { return PeerReply::respond(200, body, "application/json"); }
+    static PeerReply jsonReply(const std::string& body) {
+        return PeerReply::respond(200, body, "application/json");
+    }
 
     LoopbackPeer peer;
 };
 
 // The real platform layer over the sandbox store: the desktop store with the five gold packages on sale.
+// Without the catalogue: the desktop's own store, which sells nothing.
 inline std::unique_ptr<PlatformInterface> sandboxStorePlatform(const std::filesystem::path& storage,
-                                                                PlayerStates row) {
+                                                               PlayerStates row, bool catalogue = true) {
     SQLiteHelper(storage).savePlayerStates(row);
     auto store = std::make_unique<rt::DesktopStore>();
-    std::vector<rt::StoreProduct> catalogue;
-    for (const std::string& id : GameConfig::googlePlayProducts())
-        catalogue.push_back({id, id, "$0.99", 990000, "USD"});
-    store->setCatalogue(std::move(catalogue));
+    if (catalogue) {
+        std::vector<rt::StoreProduct> products;
+        for (const std::string& id : GameConfig::googlePlayProducts())
+            products.push_back({id, id, "$0.99", 990000, "USD"});
+        store->setCatalogue(std::move(products));
+    }
     MobilePlatformServices services;
     services.application = rt::Application::instance();
     services.storageDirectory = storage;

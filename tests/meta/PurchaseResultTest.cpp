@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "MetaDialogTestSupport.h"
 #include "meta/PurchaseFeedbackDialog.h"
 #include "shell/lang/Localizer.h"
 #include "support/game/DialogStartup.h"
-#include "MetaDialogTestSupport.h"
 
 namespace bm {
 namespace {
@@ -62,12 +62,13 @@ TEST_P(PurchaseResultForms, EachFormShowsItsTitleMessagePicturesAndAmount) {
 INSTANTIATE_TEST_SUITE_P(
     PurchaseResult, PurchaseResultForms,
     ::testing::Values(
-        FormCase{"Energy", [](PurchaseFeedbackDialog& d) { d.purchasedSuccessWithEarnedEnergies(3); }, "Success!",
-                 "Have fun with your purchase!", "symbol-success", "symbol-energy", "5/5", -1},
-        FormCase{"Gold", [](PurchaseFeedbackDialog& d) { d.purchasedSuccessWithEarnedGoldBars(55); }, "Success!",
-                 "Have fun with your purchase!", "symbol-success", "coin-record-coin-0", "+55", -1},
-        FormCase{"Item", [](PurchaseFeedbackDialog& d) { d.purchasedSuccessWithEarnedItem(1, 3); }, "Success!",
-                 "Have fun with your purchase!", "symbol-success", "symbol-item-1", "+3", 1},
+        FormCase{"Energy", [](PurchaseFeedbackDialog& d) { d.purchasedSuccessWithEarnedEnergies(3); },
+                 "Success!", "Have fun with your purchase!", "symbol-success", "symbol-energy", "5/5", -1},
+        FormCase{"Gold", [](PurchaseFeedbackDialog& d) { d.purchasedSuccessWithEarnedGoldBars(55); },
+                 "Success!", "Have fun with your purchase!", "symbol-success", "coin-record-coin-0", "+55",
+                 -1},
+        FormCase{"Item", [](PurchaseFeedbackDialog& d) { d.purchasedSuccessWithEarnedItem(1, 3); },
+                 "Success!", "Have fun with your purchase!", "symbol-success", "symbol-item-1", "+3", 1},
         FormCase{"GoldFailure", [](PurchaseFeedbackDialog& d) { d.purchasedGoldFailWithErrorCode(2); },
                  "Purchase failed!", "No Internet connection", "symbol-fail", "coin-record-coin-0", "+0", -1},
         FormCase{"EnergyFailure", [](PurchaseFeedbackDialog& d) { d.purchasedEnergyFailWithErrorCode(1); },
@@ -96,7 +97,8 @@ TEST_P(PurchaseResultCodes, AFailureCodeGivesItsMessage) {
 
 // 1 is a refusal or a cancelled store purchase: the text asks to check the connection, the gold may come.
 INSTANTIATE_TEST_SUITE_P(PurchaseResult, PurchaseResultCodes,
-                         ::testing::Values(CodeCase{1, "Sync problems."}, CodeCase{2, "No Internet connection"},
+                         ::testing::Values(CodeCase{1, "Sync problems."},
+                                           CodeCase{2, "No Internet connection"},
                                            CodeCase{3, "Purchase failed!"}, CodeCase{0, "Purchase failed!"},
                                            CodeCase{-4, "Purchase failed!"}));
 
@@ -130,20 +132,21 @@ TEST_P(PurchaseResultCover, ATapOnTheCoverClosesAResultByItsItem) {
 
 INSTANTIATE_TEST_SUITE_P(
     PurchaseResult, PurchaseResultCover,
-    ::testing::Values(
-        CoverCase{"ItemSuccessInALevel", Where::Level,
-                  [](AppDirector& d) { d.onPurchaseItemFeedback(1, 3, ResultCode::Success); },
-                  Layout::OptionButtonOnly},
-        CoverCase{"ItemFailureInALevel", Where::Level,
-                  [](AppDirector& d) { d.onPurchaseItemFeedback(0, 0, ResultCode::Refused); }, Layout::GoldTabOnly},
-        CoverCase{"FailedMovePurchase", Where::Level, [](AppDirector& d) { d.handleFailPurchaseMove(); },
-                  Layout::HideEverything},
-        CoverCase{"ItemFailureOnTheMap", Where::Map,
-                  [](AppDirector& d) { d.onPurchaseItemFeedback(0, 0, ResultCode::NetworkError); },
-                  Layout::ShowEverything},
-        CoverCase{"ItemSuccessOnTheMap", Where::Map,
-                  [](AppDirector& d) { d.onPurchaseItemFeedback(1, 3, ResultCode::Success); },
-                  Layout::OptionButtonOnly}),
+    ::testing::Values(CoverCase{"ItemSuccessInALevel", Where::Level,
+                                [](AppDirector& d) { d.onPurchaseItemFeedback(1, 3, ResultCode::Success); },
+                                Layout::OptionButtonOnly},
+                      CoverCase{"ItemFailureInALevel", Where::Level,
+                                [](AppDirector& d) { d.onPurchaseItemFeedback(0, 0, ResultCode::Refused); },
+                                Layout::GoldTabOnly},
+                      CoverCase{"FailedMovePurchase", Where::Level,
+                                [](AppDirector& d) { d.handleFailPurchaseMove(); }, Layout::HideEverything},
+                      CoverCase{
+                          "ItemFailureOnTheMap", Where::Map,
+                          [](AppDirector& d) { d.onPurchaseItemFeedback(0, 0, ResultCode::NetworkError); },
+                          Layout::ShowEverything},
+                      CoverCase{"ItemSuccessOnTheMap", Where::Map,
+                                [](AppDirector& d) { d.onPurchaseItemFeedback(1, 3, ResultCode::Success); },
+                                Layout::OptionButtonOnly}),
     [](const ::testing::TestParamInfo<CoverCase>& info) { return std::string(info.param.name); });
 
 class PurchaseResult : public test::MetaDialogModel {};
