@@ -62,7 +62,12 @@ std::function<void()> AppDirector::closerFor(const std::shared_ptr<UIDialog>& di
 template <class D, class... Args>
 std::shared_ptr<D> AppDirector::open(DialogClose close, HudTransition hud, DialogOptions<D> options,
                                      Args&&... args) {
-    auto dialog = std::make_shared<D>(std::forward<Args>(args)...);
+    // A dialog that must register itself once it is shared (a listener) is made by its own create.
+    std::shared_ptr<D> dialog;
+    if constexpr (requires { D::create(std::forward<Args>(args)...); })
+        dialog = D::create(std::forward<Args>(args)...);
+    else
+        dialog = std::make_shared<D>(std::forward<Args>(args)...);
     auto closed = closerFor(dialog, close);
     dialog->setDialogClosedCallback(closed);
     if (options.prepare) options.prepare(*dialog);
@@ -317,7 +322,16 @@ void AppDirector::createBaseSceneCover() {
 void AppDirector::onCoverTouched(rt::Event& event) {
     auto* touch = event.as<rt::TouchEvent>();
     if (!touch || !_baseSceneCover || !touch->getTouch(*_baseSceneCover, rt::TouchPhase::Ended)) return;
-    // The close the director set on the dialog in front: each dialog has exactly one.
+    // A result dialog closes by what it shows, not by who opened it: an item bought closes as an item result,
+    // anything else as a gold result, which also resumes a refill or item that waited for the gold.
+    if (auto* result = as<PurchaseFeedbackDialog>(_currentDialog.dialog)) {
+        if (result->itemId() >= 1)
+            closePurchaseItemFeedbackDialog();
+        else
+            closePurchaseGoldFeedbackDialog();
+        return;
+    }
+    // The close the director set on the dialog in front: each other dialog has exactly one.
     if (auto closed = _currentDialog.closed) closed();
 }
 

@@ -1,9 +1,11 @@
 #include "meta/PurchaseFeedbackDialog.h"
 
 #include <array>
+#include <string_view>
 #include <utility>
 
 #include "runtime/core/Log.h"
+#include "runtime/display/Quad.h"
 #include "shell/GameAssets.h"
 #include "shell/lang/Localizer.h"
 
@@ -18,15 +20,32 @@ constexpr const char* goldSymbol = "coin-record-coin-0";
 constexpr const char* energySymbol = "symbol-energy";
 constexpr const char* itemSymbolPrefix = "symbol-item-";
 
-// Layout as shares of the background: the symbol above the centre, its amount below it, the message lower.
-constexpr double symbolY = -0.12;
-constexpr double amountY = 0.1;
-constexpr double amountWidth = 0.3;
-constexpr double amountHeight = 0.12;
-constexpr double messageY = 0.2;
+// Layout as shares of the background: the item in its frame above the centre, its amount plate under it,
+// the message band lower with the message on its left and the success or failure symbol on its right.
+constexpr double symbolY = -0.17;
+constexpr double amountY = -0.03;
+constexpr double amountWidth = 0.14;
+constexpr double amountHeight = 0.06;
+constexpr double bandY = 0.15;
+constexpr double bandWidth = 0.86;
+constexpr double bandHeight = 0.17;
+constexpr double messageX = -0.08;
+constexpr double messageWidth = 0.6;
+constexpr double statusX = 0.31;
 constexpr double continueY = 0.36;
-constexpr double messageWidth = 0.8;
-constexpr double messageHeight = 0.22;
+constexpr std::uint32_t bandColour = 0x3A1A5E;
+constexpr const char* successSymbol = "symbol-success";
+constexpr const char* failureSymbol = "symbol-fail";
+
+std::shared_ptr<rt::Image> hudImage(const std::string& name) {
+    auto image = GameAssets::shared().newImageFromTextureAtlas("huds", name);
+    if (!image) {
+        rt::log().error("Purchase result: no picture \"{}\" in atlas \"huds\"", name);
+        return nullptr;
+    }
+    image->alignPivot();
+    return image;
+}
 
 }  // namespace
 
@@ -41,14 +60,27 @@ const char* PurchaseFeedbackDialog::failureMessageKey(int code) {
 PurchaseFeedbackDialog::PurchaseFeedbackDialog() : ClosableDialog(DialogSize::Medium) {
     const double width = bg()->width();
     const double height = bg()->height();
+    if (auto frame = hudImage("item-frame-bg-purple")) {
+        frame->setY(height * symbolY);
+        addChild(frame);
+    }
+    if (auto plate = hudImage("item-amount-bg")) {
+        plate->setY(height * amountY);
+        addChild(plate);
+    }
     _amountLabel = std::make_shared<UIText>(width * amountWidth, height * amountHeight, "", "amount-7");
     _amountLabel->alignPivot();
     _amountLabel->setY(height * amountY);
     addChild(_amountLabel);
-    _messageLabel =
-        std::make_shared<UIText>(width * messageWidth, height * messageHeight, "", "description-2");
+    auto band = std::make_shared<rt::Quad>(width * bandWidth, height * bandHeight, bandColour);
+    band->alignPivot();
+    band->setY(height * bandY);
+    addChild(band);
+    _messageLabel = std::make_shared<UIText>(width * messageWidth, height * bandHeight, "", "description-2");
+    _messageLabel->alignFormat(rt::HAlign::Left);
     _messageLabel->alignPivot();
-    _messageLabel->setY(height * messageY);
+    _messageLabel->setX(width * messageX);
+    _messageLabel->setY(height * bandY);
     addChild(_messageLabel);
     _continueButton = addActionButton("Continue", continueY);
 }
@@ -69,15 +101,23 @@ void PurchaseFeedbackDialog::show(const char* titleKey, const char* messageKey, 
     _amountLabel->setText(std::move(amount));
 
     if (_symbol) _symbol->removeFromParent(true);
-    _symbol = GameAssets::shared().newImageFromTextureAtlas("huds", symbolName);
+    _symbol = hudImage(symbolName);
     if (_symbol) {
-        _symbol->alignPivot();
         _symbol->setY(bg()->height() * symbolY);
         addChild(_symbol);
-    } else {
-        rt::log().error("Purchase result: no picture \"{}\" in atlas \"huds\"", symbolName);
     }
+    showStatus(std::string_view(titleKey) == successTitle);
     _symbolName = std::move(symbolName);
+}
+
+void PurchaseFeedbackDialog::showStatus(bool success) {
+    if (_statusSymbol) _statusSymbol->removeFromParent(true);
+    _statusSymbolName = success ? successSymbol : failureSymbol;
+    _statusSymbol = hudImage(_statusSymbolName);
+    if (!_statusSymbol) return;
+    _statusSymbol->setX(bg()->width() * statusX);
+    _statusSymbol->setY(bg()->height() * bandY);
+    addChild(_statusSymbol);
 }
 
 void PurchaseFeedbackDialog::showFailure(int code, std::string symbolName) {

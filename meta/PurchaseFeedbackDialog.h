@@ -36,6 +36,11 @@ class PurchaseFeedbackDialog : public ClosableDialog {
     // Null until a form is set, or when the picture is missing (logged).
     const std::shared_ptr<rt::Image>& symbol() const { return _symbol; }
 
+    // "symbol-success" or "symbol-fail" beside the message; empty until a form is set.
+    const std::string& statusSymbolName() const { return _statusSymbolName; }
+    // Null until a form is set, or when the picture is missing (logged).
+    const std::shared_ptr<rt::Image>& statusSymbol() const { return _statusSymbol; }
+
     // The message key of a failure code: 1 sync problems, 2 no connection, any other a plain failure.
     static const char* failureMessageKey(int code);
 
@@ -43,11 +48,14 @@ class PurchaseFeedbackDialog : public ClosableDialog {
     void onTriggered(rt::Event& event) override;
     void show(const char* titleKey, const char* messageKey, std::string symbolName, std::string amount);
     void showFailure(int code, std::string symbolName);
+    void showStatus(bool success);
 
     int _itemId = -1;
     std::string _titleText;
     std::string _symbolName;
     std::shared_ptr<rt::Image> _symbol;
+    std::string _statusSymbolName;
+    std::shared_ptr<rt::Image> _statusSymbol;
     std::shared_ptr<UIText> _amountLabel;
     std::shared_ptr<UIText> _messageLabel;
     std::shared_ptr<UIButton> _continueButton;

@@ -242,6 +242,7 @@ struct CoverCase {
     std::function<void()> expect;
 };
 
+// A purchase result closes by its item instead (the PurchaseResult suite).
 TEST_F(DialogModel, ATapOnTheCoverClosesTheDialogInFrontAsItsOwnCloseDoes) {
     // Parks the finished-level dialog under the friend selector (which brings the cover) and back.
     const auto throughInvite = [this](Open open) {
@@ -258,11 +259,6 @@ TEST_F(DialogModel, ATapOnTheCoverClosesTheDialogInFrontAsItsOwnCloseDoes) {
         wait(1);
         EXPECT_NE(scene<LobbyScene>(), nullptr);
         EXPECT_EQ(d().currentDialog(), nullptr);
-    };
-    // closePurchaseItemFeedbackDialog, whatever the result's item.
-    const auto itemClose = [this] {
-        EXPECT_EQ(d().currentDialog(), nullptr);
-        EXPECT_EQ(hud(), Layout::OptionButtonOnly);
     };
     const CoverCase cases[] = {
         {"energy", Where::Map,
@@ -300,11 +296,6 @@ TEST_F(DialogModel, ATapOnTheCoverClosesTheDialogInFrontAsItsOwnCloseDoes) {
              EXPECT_EQ(player().energy(), 5);
              EXPECT_EQ(player().gold(), 1);
          }},
-        {"item success", Where::Level,
-         [](AppDirector& d) { d.onPurchaseItemFeedback(1, 3, ResultCode::Success); }, itemClose},
-        {"item failure", Where::Level,
-         [](AppDirector& d) { d.onPurchaseItemFeedback(0, 0, ResultCode::Refused); }, itemClose},
-        {"failed move purchase", Where::Level, [](AppDirector& d) { d.handleFailPurchaseMove(); }, itemClose},
         {"buy item", Where::Level,
          [this](AppDirector& director) {
              director.showBuyItemDialog(1);
