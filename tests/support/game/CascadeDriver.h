@@ -33,6 +33,12 @@ class CascadeDriver {
     int runToRest(int limit = 2000, const std::function<void(int frame)>& onFrame = {});
 
     const std::vector<std::string>& events() const { return _events; }
+
+    // What a move makes due at the next rest, as the level type decides; a hit on a fire or a lightning
+    // during the move cancels it. A spread that changed the board is kept as "fire spread" or
+    // "lightning spread".
+    enum class Spread { None, Fire, Lightning };
+    void setSpread(Spread spread) { _spread = spread; }
     int framesRun() const { return _framesRun; }
 
   private:
@@ -44,6 +50,10 @@ class CascadeDriver {
     int _framesRun = 0;
     // The level's countdown that arms the ore-drop sound while pieces fall, in milliseconds.
     double _oreDropCountdown = 0;
+    // Spread at rest.
+    void spreadAtRest();
+    Spread _spread = Spread::None;
+    bool _spreadDue = false;
 };
 
 }  // namespace bm::test
