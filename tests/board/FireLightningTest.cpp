@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -9,11 +10,13 @@
 #include "board/LayeredBoard.h"
 #include "board/Lightning.h"
 #include "board/Ore.h"
+#include "board/PlayedBoard.h"
 #include "board/Table.h"
 #include "board/Tile.h"
 #include "board/Totem.h"
 #include "runtime/app/Random.h"
 #include "support/game/BoardPicture.h"
+#include "support/game/CascadeDriver.h"
 
 namespace bm::test {
 namespace {
@@ -236,6 +239,67 @@ TEST_F(FireLightning, WholeBoardCounts) {
     EXPECT_FALSE(plain.table()->anyFireLeft());
     EXPECT_FALSE(plain.table()->anyLightningLeft());
     EXPECT_FALSE(plain.table()->increaseLightning());
+}
+
+}  // namespace
+}  // namespace bm::test
+
+namespace bm::test {
+namespace {
+
+// ---- Driver runs ----
+
+// Three fires in the bottom row; each move that hits no fire makes one spread due at its rest.
+TEST_F(FireLightning, ADriverRunOfAFireLevel) {
+    PlayedBoard play(20261228);
+    auto& table = *play.board.table();
+    for (int column : {0, 4, 8})
+        play.board.at(0, column)->addFireWithType(1, false);
+    play.driver.setSpread(CascadeDriver::Spread::Fire);
+    ASSERT_GT(play.fill(), 0);
+    int spreads = 0;
+    for (int n = 0; n < 6; ++n) {
+        const auto firstEvent = play.driver.events().size();
+        const int firesBefore = table.getNumberOfFires();
+        ASSERT_GT(play.move(), 0) << "move " << n;
+        const std::vector<std::string> events(
+            play.driver.events().begin() + static_cast<std::ptrdiff_t>(firstEvent),
+            play.driver.events().end());
+        const bool hit = std::any_of(events.begin(), events.end(),
+                                     [](const std::string& line) { return line.starts_with("fire ("); });
+        const bool spread = std::find(events.begin(), events.end(), "fire spread") != events.end();
+        EXPECT_NE(hit, spread) << "move " << n << ": a move spreads exactly when it hit no fire";
+        if (spread) {
+            EXPECT_EQ(table.getNumberOfFires(), firesBefore + 1) << "move " << n;
+            ++spreads;
+        }
+    }
+    EXPECT_GT(spreads, 0);
+}
+
+// Two lightnings in the bottom row; a spread grows one of them, or strikes a bomb.
+TEST_F(FireLightning, ADriverRunOfALightningLevel) {
+    PlayedBoard play(20261229);
+    for (int column : {1, 7})
+        play.board.at(0, column)->addLightning(1, false);
+    play.driver.setSpread(CascadeDriver::Spread::Lightning);
+    ASSERT_GT(play.fill(), 0);
+    int spreads = 0;
+    for (int n = 0; n < 4; ++n) {
+        const auto firstEvent = play.driver.events().size();
+        ASSERT_GT(play.move(), 0) << "move " << n;
+        const std::vector<std::string> events(
+            play.driver.events().begin() + static_cast<std::ptrdiff_t>(firstEvent),
+            play.driver.events().end());
+        const bool hit = std::any_of(events.begin(), events.end(),
+                                     [](const std::string& line) { return line.starts_with("lightning ("); });
+        const bool spread = std::find(events.begin(), events.end(), "lightning spread") != events.end();
+        if (hit) {
+            EXPECT_FALSE(spread) << "move " << n << ": a hit cancels the spread";
+        }
+        spreads += spread;
+    }
+    EXPECT_GT(spreads, 0);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -8,6 +10,7 @@
 #include "board/BoardEvents.h"
 #include "board/LayeredBoard.h"
 #include "board/Ore.h"
+#include "board/PlayedBoard.h"
 #include "board/Table.h"
 #include "board/Tile.h"
 #include "runtime/app/Random.h"
@@ -268,6 +271,64 @@ TEST_F(WaterRising, BubbleChanceAndChoice) {
     EXPECT_EQ(random.scriptedLeft(), 0u);
     ASSERT_EQ(bubbles.numChildren(), 1);
     EXPECT_DOUBLE_EQ(bubbles.getChildAt(0)->x(), board.at(0, 2)->x());
+}
+
+}  // namespace
+}  // namespace bm::test
+
+namespace bm::test {
+namespace {
+
+// Even columns generate water ores, odd ones nine-cell bombs, which leave time bombs when set off.
+class WaterLevelPlay : public PlayedBoard {
+  public:
+    explicit WaterLevelPlay(std::uint64_t seed) : PlayedBoard(seed) {
+        for (int column = 0; column < side; ++column) {
+            auto& generator = *board.at(side - 1, column);
+            if (column % 2 == 0) {
+                generator.setGenWaterRatio(30);
+            } else {
+                generator.setGenBombRatio(10);
+                generator.setGenBombType(BombType::BombNineTiles);
+            }
+        }
+    }
+    std::vector<int> rests;
+    std::vector<int> levels;
+    void play(int moves) {
+        rests.push_back(fill());
+        levels.push_back(board.table()->getWaterLevel());
+        for (int n = 0; n < moves; ++n) {
+            rests.push_back(move());
+            levels.push_back(board.table()->getWaterLevel());
+        }
+    }
+};
+
+TEST_F(WaterRising, ADriverRunOfAWaterLevelWithTimeBombs) {
+    WaterLevelPlay first(20261227);
+    first.play(5);
+    for (int rest : first.rests)
+        EXPECT_GT(rest, 0) << "every move comes to rest";
+    ASSERT_EQ(first.swapsMade.size(), 5u);
+    EXPECT_TRUE(std::is_sorted(first.levels.begin(), first.levels.end())) << "the water only rises";
+    const auto& events = first.driver.events();
+    const auto waters = std::count(events.begin(), events.end(), "water");
+    EXPECT_GT(waters, 0);
+    EXPECT_GT(first.levels.back(), 0);
+    EXPECT_EQ(timesPlayed("water-increase") > 0, first.levels.back() > 0);
+    // At rest no time bomb is left in the window (the whole 9 x 9 board).
+    for (const auto& line : first.board.pieces())
+        EXPECT_EQ(line.find('T'), std::string::npos) << line;
+
+    // The bubbles draw every frame, so the same seed replays the same run.
+    WaterLevelPlay second(20261227);
+    second.play(5);
+    EXPECT_EQ(second.swapsMade, first.swapsMade);
+    EXPECT_EQ(second.rests, first.rests);
+    EXPECT_EQ(second.driver.events(), first.driver.events());
+    EXPECT_EQ(waterOf(second.board), waterOf(first.board));
+    EXPECT_EQ(second.board.pieces(), first.board.pieces());
 }
 
 }  // namespace
