@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/BoardEvents.h"
+#include "board/BoardOnStage.h"
 #include "board/LayeredBoard.h"
 #include "board/Lightning.h"
 #include "board/Ore.h"
@@ -17,6 +18,7 @@
 #include "runtime/app/Random.h"
 #include "support/game/BoardPicture.h"
 #include "support/game/CascadeDriver.h"
+#include "support/runtime/ShotFolder.h"
 
 namespace bm::test {
 namespace {
@@ -300,6 +302,51 @@ TEST_F(FireLightning, ADriverRunOfALightningLevel) {
         spreads += spread;
     }
     EXPECT_GT(spreads, 0);
+}
+
+}  // namespace
+}  // namespace bm::test
+
+namespace bm::test {
+namespace {
+
+// ---- Screenshots ----
+
+TEST_F(FireLightning, CapturesOfAFireSpreadingAndALightningStrikingAndGrowing) {
+    const ShotFolder shots;
+    int saved = 0;
+    {
+        auto pieces = jewelRows();
+        pieces[4] = "1 2 3 4 -F 1 2 3 4";
+        BoardPicture board{Rows(9, "........."), pieces};
+        BoardOnStage stage(*startup->director()->stageRoot(), board);
+        // Neighbours of (4, 4): above, right, below, left; floor(0.3 x 4) = 1 takes the right one.
+        rt::Random::shared().script({0.3});
+        ASSERT_TRUE(board.table()->increaseFire());
+        frames(20);
+        saved += startup->app.saveScreenshot(shots.file("fire-spread.png"));
+        EXPECT_EQ(BoardPicture::token(*board.at(4, 5)), "-F");
+    }
+    {
+        auto pieces = jewelRows();
+        pieces[4] = "1 2 3 4Z 5 1r 2 3 4";
+        BoardPicture board{Rows(9, "........."), pieces};
+        BoardOnStage stage(*startup->director()->stageRoot(), board);
+        // Candidates: the lightning at (4, 3), then the row bomb at (4, 5): 0.75 strikes the bomb.
+        rt::Random::shared().script({0.75});
+        ASSERT_TRUE(board.table()->increaseLightning());
+        frames(4);
+        saved += startup->app.saveScreenshot(shots.file("lightning-strike.png"));
+        frames(30);
+        // Now both are level-1 lightnings: 0.2 grows the first.
+        rt::Random::shared().script({0.2});
+        ASSERT_TRUE(board.table()->increaseLightning());
+        frames(20);
+        saved += startup->app.saveScreenshot(shots.file("lightning-grow.png"));
+        EXPECT_EQ(BoardPicture::token(*board.at(4, 3)), "4ZZ");
+        EXPECT_EQ(BoardPicture::token(*board.at(4, 5)), "1rZ");
+    }
+    EXPECT_EQ(saved, 3);
 }
 
 }  // namespace

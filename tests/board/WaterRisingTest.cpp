@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/BoardEvents.h"
+#include "board/BoardOnStage.h"
 #include "board/LayeredBoard.h"
 #include "board/Ore.h"
 #include "board/PlayedBoard.h"
@@ -17,6 +18,7 @@
 #include "runtime/display/Quad.h"
 #include "shell/AnimationWithSound.h"
 #include "support/game/BoardPicture.h"
+#include "support/runtime/ShotFolder.h"
 
 namespace bm::test {
 namespace {
@@ -329,6 +331,33 @@ TEST_F(WaterRising, ADriverRunOfAWaterLevelWithTimeBombs) {
     EXPECT_EQ(second.driver.events(), first.driver.events());
     EXPECT_EQ(waterOf(second.board), waterOf(first.board));
     EXPECT_EQ(second.board.pieces(), first.board.pieces());
+}
+
+}  // namespace
+}  // namespace bm::test
+
+namespace bm::test {
+namespace {
+
+// ---- Screenshots ----
+
+TEST_F(WaterRising, CapturesOfTwoSteps) {
+    const ShotFolder shots;
+    BoardPicture board{Rows(9, "........."), jewelRows()};
+    BoardOnStage stage(*startup->director()->stageRoot(), board);
+    int saved = 0;
+    for (int step = 1; step <= 2; ++step) {
+        board.table()->increaseWaterLevelByTile(waterOre());
+        // Halfway through the rise, then once it has turned into the surface.
+        frames(8);
+        saved +=
+            startup->app.saveScreenshot(shots.file("water-step-" + std::to_string(step) + "-rising.png"));
+        frames(40);
+        saved += startup->app.saveScreenshot(shots.file("water-step-" + std::to_string(step) + ".png"));
+    }
+    EXPECT_EQ(saved, 4);
+    EXPECT_EQ(waterOf(board).back(), "fffffffff");
+    EXPECT_EQ(waterOf(board)[7], "sssssssss");
 }
 
 }  // namespace
