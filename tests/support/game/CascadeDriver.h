@@ -11,8 +11,9 @@
 namespace bm::test {
 
 // Plays a board as the level's loop does, without the level: a swap as the level checks it, then every
-// frame the animation clock, the falling of every cell in board order and, once nothing moves and no bomb
-// effect runs, a collection of its own, until the board is at rest. It registers the board's report functions
+// frame the animation clock, a chance of a bubble, the falling of every cell in board order and, once nothing
+// moves and no bomb effect runs, the time bombs of the window, then a collection of its own, until the board
+// is at rest. It registers the board's report functions
 // and keeps what they report as text lines, in order: "score 60", "sound 3", "colour 2 (r, c)", "water (r,
 // c)", "box", "totem", "medal", "magitek", "fire (r, c)", "lightning (r, c)".
 class CascadeDriver {
