@@ -26,7 +26,11 @@ constexpr int kSide = 9;
 // time; the measured unit is one frame of the level's loop while a move cascades.
 class CascadingBoard {
   public:
-    CascadingBoard() {
+    // On a water level every other generator makes water ores and the rest nine-cell bombs, which leave
+    // time bombs: each cascade then also raises the water and sets off time bombs.
+    enum class Level { Plain, WaterWithTimeBombs };
+
+    explicit CascadingBoard(Level level = Level::Plain) : _level(level) {
         // Without the art every break effect reports its missing atlas; that is not what is measured.
         rt::log().set_level(spdlog::level::off);
         Tile::tileWidth = 115;
@@ -62,6 +66,7 @@ class CascadingBoard {
             if (tile->getRow() == kSide - 1) {
                 tile->setGenType(1);
                 tile->setGenDirection(0);
+                if (_level == Level::WaterWithTimeBombs) makeWaterGenerator(*tile);
             }
         }
         _driver = std::make_unique<CascadeDriver>(_board->table());
@@ -80,6 +85,16 @@ class CascadingBoard {
         return false;
     }
 
+    static void makeWaterGenerator(Tile& tile) {
+        if (tile.getColumn() % 2 == 0) {
+            tile.setGenWaterRatio(30);
+        } else {
+            tile.setGenBombRatio(10);
+            tile.setGenBombType(bm::BombType::BombNineTiles);
+        }
+    }
+
+    Level _level;
     std::unique_ptr<BoardPicture> _board;
     std::unique_ptr<CascadeDriver> _driver;
 };
@@ -98,6 +113,22 @@ void cascadeFrameOn9x9WithGenerators(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(cascadeFrameOn9x9WithGenerators)->Unit(benchmark::kMicrosecond);
+
+// The same target, under 1 ms per cascade frame, with the water rising and time bombs going off.
+void cascadeFrameOn9x9WaterLevelWithTimeBombs(benchmark::State& state) {
+    CascadingBoard board(CascadingBoard::Level::WaterWithTimeBombs);
+    board.startMove();
+    for (auto _ : state) {
+        if (!board.frame()) {
+            state.PauseTiming();
+            rt::Juggler::shared().clear();
+            board.startMove();
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(cascadeFrameOn9x9WaterLevelWithTimeBombs)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -606,10 +606,6 @@ void Table::doneBomb(BombEffect& effect) {
     if (!_lockedByBombTwoColour) startResolvingNullTileObjects();
 }
 
-void Table::increaseWaterLevelByTile(const std::shared_ptr<Ore>& ore) {
-    gotWaterAtTile(ore);
-}
-
 void Table::onDispose() {
     // The highlight layer belongs to the level: it is only taken off.
     _highlightLayer->removeFromParent(false);

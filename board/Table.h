@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "board/BombType.h"
@@ -239,6 +240,52 @@ class Table : public rt::Sprite {
     void destroyedFireAt(const std::shared_ptr<Tile>& tile) const;
     void destroyedLightningAt(const std::shared_ptr<Tile>& tile) const;
 
+    // ---- Time bombs, end-of-level bombs, water rising, fire and lightning spread ----
+    // Sets off every time bomb in the window in board order and starts the queue; true when one went off.
+    bool performAllTimeBombs();
+    // Sets off every bomb jewel in the window; the queue is left for the caller to start.
+    bool triggerAllBombs();
+    // Over the whole board, not only the window.
+    void clearNewBombFlags();
+    // The jewels of the window in board order, bombs or not (water ores are jewels, time bombs are not).
+    std::vector<std::shared_ptr<Ore>> getAllBombs() const;
+    std::vector<std::shared_ptr<Ore>> getAllNonBombs() const;
+    bool hasAnyBombs() const;
+
+    // Water: steps per destroyed water ore (level key "wi").
+    void setWaterIncrement(int steps) { _waterIncrement = steps; }
+    int waterIncrement() const { return _waterIncrement; }
+    // 1 + the highest flooded row of the whole board, 0 when nothing is flooded.
+    int getWaterLevel() const;
+    // One water step; true when it listed any cell.
+    bool incraseWaterLevelLoop();
+    // One fill-down pass along the downward links; true when it flooded nothing.
+    bool verifyWaterLevelLoop();
+    // Full where the cell above is missing or flooded, the surface otherwise.
+    void updateWaterTiles();
+    // The rise animation of the top water row in the window.
+    void animateWaterUp();
+    // Once per frame: now and then one flooded cell of the window bubbles.
+    void randomBubble();
+    // The collection walk from `tile` over the flooded body it belongs to, listing the dry cells above it.
+    using TileList = std::vector<std::shared_ptr<Tile>>;
+    using TileSet = std::unordered_set<const Tile*>;
+    void retrieveGonnaBeWaterTiles(const std::shared_ptr<Tile>& tile, TileList& list, TileSet& visited) const;
+    // The row run of a listed cell, both ways until a hole, a warp node, a listed cell or the edge.
+    void retrieveGonnaBeWaterInSameRow(const std::shared_ptr<Tile>& tile, TileList& list) const;
+
+    // Fire and lightning spread, after a move that left them alone. Draws come from rt::Random::shared().
+    bool increaseFire();
+    // `tiles`: burning cells; one of them turns blue.
+    void growBlueFireTile(const TileList& tiles);
+    bool increaseLightning();
+    // Whole-board queries.
+    bool anyFireLeft() const;
+    bool anyLightningLeft() const;
+    int getNumberOfFires() const;
+    int getNumberOfLightnings() const;
+    // ---- end of time bombs, water, spread ----
+
     // Layers.
     using Layer = std::shared_ptr<rt::Sprite>;
     const Layer& tileBgLayerBottom() const { return _tileBgLayerBottom; }
@@ -296,6 +343,8 @@ class Table : public rt::Sprite {
     std::vector<std::shared_ptr<BombEffect>> _processingBombs;
     bool _lockedByBombTwoColour = false;
     bool _canHaveBlueFire = false;
+    // Water rising.
+    int _waterIncrement = 1;
     bool _auraMode = false;
     int _neededOreColour = -1;
 

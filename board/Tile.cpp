@@ -339,6 +339,8 @@ void Tile::addFireWithType(int level, bool animate) {
 void Tile::beOnFire() {
     if (auto object = std::move(_tileObject)) {
         _tileObject.reset();
+        // A burnt totem stays on the board's list; without an owner it is known to be gone.
+        object->setOwnerTile(nullptr);
         object->removeFromParent(true);
     }
     addFireWithType(1, true);

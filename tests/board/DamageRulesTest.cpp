@@ -65,6 +65,8 @@ void apply(Hit hit, Tile& tile) {
 // an indirect hit on them shows as a fire report, in the order the neighbours were hit.
 const std::vector<std::string> kNeighbourFires{"fire (2, 1)", "fire (0, 1)", "fire (1, 2)", "fire (1, 0)"};
 const std::vector<std::string> kNeighbourSounds(4, "fire-disappear");
+// A destroyed water ore raises the water of the dry board.
+const std::string kWaterRise = "water-increase";
 
 struct WalkCase {
     Hit hit;
@@ -122,8 +124,9 @@ TEST_P(DamageRulesWalk, StackSlotCrystalNeighboursAndReports) {
     EXPECT_EQ(centre->hasAura(), c.aura);
     // Every hit's sound comes at its animation's third frame (the aura's own at once).
     frames(1);
+    // The water's rise is heard at once (the dry board floods its row 0), the hits later.
     if (!c.aura) {
-        EXPECT_TRUE(played.empty());
+        EXPECT_EQ(played.size(), static_cast<std::size_t>(timesPlayed(kWaterRise)));
     }
     frames(3);
     std::vector<std::string> sounds;
@@ -148,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{Hit::Direct, "1G", "-G", {kColour}, {}, true, {}, 1},
         WalkCase{Hit::Direct, "1Y", "-", {kColour}, {"break-crystal"}, true, {}, 1},
         WalkCase{Hit::Direct, "1YY", "-Y", {kColour}, {"break-crystal"}, true, {}, 1},
-        WalkCase{Hit::Direct, "1w", "-", {"water (1, 1)", kColour}, {}, true, {}, 1},
+        WalkCase{Hit::Direct, "1w", "-", {"water (1, 1)", kColour}, {kWaterRise}, true, {}, 1},
         WalkCase{Hit::Direct, "C", "C", {}, {}, true},
         WalkCase{Hit::Direct, "1r", "-", {kColour}, {}, true, {"bomb 1 (1, 1)"}, 1},
         WalkCase{Hit::Direct, "1n", "T1", {kColour}, {}, true, {"bomb 4 (1, 1)"}},
@@ -157,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{Hit::DirectMakingBomb, "1", "1r", {}, {}, true},
         WalkCase{Hit::DirectMakingBomb, "1K", "1r", {}, {"break-lock"}, true},
         WalkCase{Hit::DirectMakingBomb, "1Z", "1r", {"lightning (1, 1)"}, {"lightning-decrease"}, true},
-        WalkCase{Hit::DirectMakingBomb, "1w", "1r", {"water (1, 1)"}, {}, true},
+        WalkCase{Hit::DirectMakingBomb, "1w", "1r", {"water (1, 1)"}, {kWaterRise}, true},
         WalkCase{Hit::DirectMakingBomb, "1S", "1rS", {}, {}, true},
         // Indirect hit: the first shell, fire or magitek from the top; else a coal.
         WalkCase{Hit::Indirect, "1K", "1K", {}, {}}, WalkCase{Hit::Indirect, "1Z", "1Z", {}, {}},
@@ -189,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{Hit::Bomb, "MG", "-", {"totem"}, {"break-magitek"}},
         WalkCase{Hit::Bomb, "C", "-", {}, {"break-coal"}}, WalkCase{Hit::Bomb, "CK", "C", {}, {"break-lock"}},
         WalkCase{Hit::Bomb, "1Y", "-", {kColour}, {"break-crystal"}, false, {}, 1},
-        WalkCase{Hit::Bomb, "1w", "-", {"water (1, 1)", kColour}, {}, false, {}, 1},
+        WalkCase{Hit::Bomb, "1w", "-", {"water (1, 1)", kColour}, {kWaterRise}, false, {}, 1},
         WalkCase{Hit::Bomb, "1c", "-", {kColour}, {}, false, {"bomb 2 (1, 1)"}, 1},
         WalkCase{Hit::Bomb, "T4", "T4", {}, {}},
         WalkCase{Hit::BombWithAura, "1", "-", {kColour}, {"aura-appear"}, false, {}, 1, true},
@@ -199,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{Hit::SpentBomb, "1oZZ", "1oZ", {"lightning (1, 1)"}, {"lightning-decrease"}},
         WalkCase{Hit::SpentBomb, "1oZ", "-", {"lightning (1, 1)"}, {"lightning-decrease"}},
         WalkCase{Hit::SpentBomb, "1oS", "-S", {}, {}},
-        WalkCase{Hit::SpentBomb, "1wY", "-", {"water (1, 1)"}, {"break-crystal"}}),
+        WalkCase{Hit::SpentBomb, "1wY", "-", {"water (1, 1)"}, {kWaterRise, "break-crystal"}}),
     caseName);
 
 // Eleven columns with the window moved to columns 2 .. 10: the cell at column 0 lies outside it.

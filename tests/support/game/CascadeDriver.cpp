@@ -25,9 +25,14 @@ CascadeDriver::CascadeDriver(std::shared_ptr<Table> table) : _table(std::move(ta
     t.setGotBubbleTotemCallback([this](const std::shared_ptr<Totem>&) { add("totem"); });
     t.setGotMedalCallback([this](const std::shared_ptr<Medal>&) { add("medal"); });
     t.setGotMagitekTotemCallback([this](const std::shared_ptr<MagitekTotem>&) { add("magitek"); });
-    t.setDestroyedFireCallback([this](const std::shared_ptr<Tile>& tile) { add("fire " + placeOf(*tile)); });
-    t.setDestroyedLightningCallback(
-        [this](const std::shared_ptr<Tile>& tile) { add("lightning " + placeOf(*tile)); });
+    t.setDestroyedFireCallback([this](const std::shared_ptr<Tile>& tile) {
+        add("fire " + placeOf(*tile));
+        if (_spread == Spread::Fire) _spreadDue = false;
+    });
+    t.setDestroyedLightningCallback([this](const std::shared_ptr<Tile>& tile) {
+        add("lightning " + placeOf(*tile));
+        if (_spread == Spread::Lightning) _spreadDue = false;
+    });
 }
 
 std::string CascadeDriver::placeOf(const Tile& tile) {
@@ -47,6 +52,7 @@ bool CascadeDriver::swap(const std::shared_ptr<Tile>& selected, const std::share
         other->setTileObjectInstantly(otherPiece);
         return false;
     }
+    _spreadDue = _spread != Spread::None;
     selected->checkTotemArrival();
     other->checkTotemArrival();
     selected->checkMedalArrival();
@@ -62,6 +68,8 @@ bool CascadeDriver::frame(double ms) {
     ++_framesRun;
     // The loop's animation clock first: bomb effects hit and report done on it.
     rt::Juggler::shared().advanceTime(ms / 1000);
+    // Every frame, as the level does, so the random draws of a run stay the level's.
+    _table->randomBubble();
     if (_oreDropCountdown <= 0) {
         _table->waitForOreDropSFX();
         _oreDropCountdown = 200;
@@ -74,13 +82,26 @@ bool CascadeDriver::frame(double ms) {
         busy = tile->animateTileObjectFalling(ms) || busy;
     // A running bomb effect keeps the move going; its hits come from the animation clock.
     if (busy || _table->isProcessingBomb()) return true;
+    _table->performAllTimeBombs();
+    if (_table->isProcessingBomb()) return true;
     _table->retrieveAndMarkAllMatches();
     _table->clearAllMatchedMark();
-    if (!_table->hasAnyPendingMatches()) return false;
+    if (!_table->hasAnyPendingMatches()) {
+        spreadAtRest();
+        return false;
+    }
     _table->performAllPendingMatches();
     _table->startResolvingNullTileObjects();
     _table->performAllBombs();
     return true;
+}
+
+void CascadeDriver::spreadAtRest() {
+    if (!_spreadDue) return;
+    _spreadDue = false;
+    if (_spread == Spread::Fire && _table->anyFireLeft() && _table->increaseFire()) add("fire spread");
+    if (_spread == Spread::Lightning && _table->anyLightningLeft() && _table->increaseLightning())
+        add("lightning spread");
 }
 
 int CascadeDriver::runToRest(int limit, const std::function<void(int frame)>& onFrame) {

@@ -11,8 +11,9 @@
 namespace bm::test {
 
 // Plays a board as the level's loop does, without the level: a swap as the level checks it, then every
-// frame the animation clock, the falling of every cell in board order and, once nothing moves and no bomb
-// effect runs, a collection of its own, until the board is at rest. It registers the board's report functions
+// frame the animation clock, a chance of a bubble, the falling of every cell in board order and, once nothing
+// moves and no bomb effect runs, the time bombs of the window, then a collection of its own, until the board
+// is at rest. It registers the board's report functions
 // and keeps what they report as text lines, in order: "score 60", "sound 3", "colour 2 (r, c)", "water (r,
 // c)", "box", "totem", "medal", "magitek", "fire (r, c)", "lightning (r, c)".
 class CascadeDriver {
@@ -33,6 +34,12 @@ class CascadeDriver {
     int runToRest(int limit = 2000, const std::function<void(int frame)>& onFrame = {});
 
     const std::vector<std::string>& events() const { return _events; }
+
+    // What a move makes due at the next rest, as the level type decides; a hit on a fire or a lightning
+    // during the move cancels it. A spread that changed the board is kept as "fire spread" or
+    // "lightning spread".
+    enum class Spread { None, Fire, Lightning };
+    void setSpread(Spread spread) { _spread = spread; }
     int framesRun() const { return _framesRun; }
 
   private:
@@ -44,6 +51,10 @@ class CascadeDriver {
     int _framesRun = 0;
     // The level's countdown that arms the ore-drop sound while pieces fall, in milliseconds.
     double _oreDropCountdown = 0;
+    // Spread at rest.
+    void spreadAtRest();
+    Spread _spread = Spread::None;
+    bool _spreadDue = false;
 };
 
 }  // namespace bm::test
