@@ -11,12 +11,14 @@
 #include "board/BombOneColourLine.h"
 #include "board/LayeredBoard.h"
 #include "board/Ore.h"
+#include "board/ShownBoard.h"
 #include "board/Table.h"
 #include "board/Tile.h"
 #include "runtime/anim/Juggler.h"
 #include "runtime/app/Random.h"
 #include "shell/AnimationWithSound.h"
 #include "support/game/BoardPicture.h"
+#include "support/runtime/ShotFolder.h"
 
 namespace bm::test {
 namespace {
@@ -282,6 +284,27 @@ TEST_F(ColourBomb, SetOffThroughItsCellItLeavesTheCellsNewPieceAlone) {
     table.performAllBombs();
     ASSERT_GT(runUntilDone(*bomb), 0);
     EXPECT_EQ(BoardPicture::token(*board.at(0, 0)), "4");
+}
+
+}  // namespace
+}  // namespace bm::test
+
+namespace bm::test {
+namespace {
+
+TEST_F(ColourBomb, CapturesOfItsBeams) {
+    const ShotFolder shots;
+    ShownBoard shown;
+    auto& table = *shown.board().table();
+    auto bomb = queue(table, shown.board().at(4, 4), 1);
+    table.performAllBombs();
+    int saved = 0;
+    for (int frame = 1; frame <= 60; ++frame) {
+        frames(1);
+        if (frame != 3 && frame != 30 && frame != 46 && frame != 55) continue;
+        if (startup->app.saveScreenshot(shots.file("colour-bomb-" + std::to_string(frame) + ".png"))) ++saved;
+    }
+    EXPECT_EQ(saved, 4);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "board/BombObstruction.h"
 #include "board/LayeredBoard.h"
 #include "board/RefillBoard.h"
+#include "board/ShownBoard.h"
 #include "board/Table.h"
 #include "board/Tile.h"
 #include "board/TileObject.h"
@@ -22,6 +23,7 @@
 #include "shell/GlobalState.h"
 #include "support/game/BoardPicture.h"
 #include "support/game/CascadeDriver.h"
+#include "support/runtime/ShotFolder.h"
 
 namespace bm::test {
 namespace {
@@ -412,6 +414,40 @@ TEST_F(FlyingBomb, ASwapThatMakesAndSetsOffAFlyingBombEndsAtRest) {
     for (const auto& tile : table.tiles())
         EXPECT_FALSE(tile->wasMarkedByOneObstructionBomb());
     EXPECT_GE(std::count(driver.events().begin(), driver.events().end(), "score 540"), 1);
+}
+
+}  // namespace
+}  // namespace bm::test
+
+namespace bm::test {
+namespace {
+
+class FlyingBombCaptures : public FlyingBomb {
+  protected:
+    // Shots of a flying bomb from the board's corner to the lock at its far corner; answers how many.
+    int capture(BombType carried, const std::string& name) {
+        const ShotFolder shots;
+        auto pieces = ShownBoard::mixedJewels();
+        pieces[0].replace(pieces[0].size() - 1, 1, "1K");
+        ShownBoard shown(pieces);
+        auto& table = *shown.board().table();
+        auto bomb = queue(table, shown.board().at(0, 0), 3);
+        if (carried != BombType::None) bomb->setCarryingBombType(carried);
+        table.performAllBombs();
+        int saved = 0;
+        for (int frame = 1; frame <= 60 && !bomb->hasReportedDone(); ++frame) {
+            frames(1);
+            if (frame % 12 != 6) continue;
+            if (startup->app.saveScreenshot(shots.file("flying-" + name + "-" + std::to_string(frame) + ".png")))
+                ++saved;
+        }
+        return saved;
+    }
+};
+
+TEST_F(FlyingBombCaptures, PlainAndCarryingARowBomb) {
+    EXPECT_GE(capture(BombType::None, "plain"), 3);
+    EXPECT_GE(capture(BombType::BombOneRow, "row"), 3);
 }
 
 }  // namespace
