@@ -23,14 +23,14 @@ namespace {
 // The body's picture suffix for a carried bomb type.
 std::string carriedSuffix(BombType type) {
     switch (type) {
-    case BombType::BombOneRow:
-        return "-f-r";
-    case BombType::BombOneColumn:
-        return "-f-c";
-    case BombType::BombNineTiles:
-        return "-f-n";
-    default:
-        return "-f";
+        case BombType::BombOneRow:
+            return "-f-r";
+        case BombType::BombOneColumn:
+            return "-f-c";
+        case BombType::BombNineTiles:
+            return "-f-n";
+        default:
+            return "-f";
     }
 }
 
@@ -212,8 +212,7 @@ void BombObstruction::playBreakCloudAnimation() {
         effect->strikeWhenReady();
     };
     // A cloud without its action frame still lets the bomb strike when it ends.
-    if (cloud->numFrames() > bombEffectFrame)
-        cloud->addFrameAction(bombEffectFrame, markPlayed);
+    if (cloud->numFrames() > bombEffectFrame) cloud->addFrameAction(bombEffectFrame, markPlayed);
     cloud->addEventListener(rt::MovieClip::COMPLETE, [markPlayed](rt::Event&) { markPlayed(); });
     SH::startAnimation(cloud, true);
     if (auto* sound = SoundManager::singleton()) sound->playSFX("bomb-flying-bomb");

@@ -36,7 +36,8 @@ void BombOneColour::goOff() {
     });
     layer->addChild(_ballEffect);
     SH::startAnimation(_ballEffect, false);
-    if (hideOriginalBomb && _startTileObject && _startTileObject->parent()) _startTileObject->setVisible(false);
+    if (hideOriginalBomb && _startTileObject && _startTileObject->parent())
+        _startTileObject->setVisible(false);
     if (auto* sound = SoundManager::singleton()) sound->playSFX("bomb-one-colour-spread");
 }
 
@@ -60,8 +61,8 @@ void BombOneColour::startSpreadingLines() {
         layer->addChild(node);
         _nodes.push_back(node);
 
-        auto line = std::make_shared<BombOneColourLine>(std::hypot(victim->x() - x(), victim->y() - y()),
-                                                        lineColour);
+        auto line =
+            std::make_shared<BombOneColourLine>(std::hypot(victim->x() - x(), victim->y() - y()), lineColour);
         line->setX(x());
         line->setY(y());
         pointLine(*line, victim->x(), victim->y());

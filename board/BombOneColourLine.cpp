@@ -15,7 +15,9 @@
 namespace bm {
 
 BombOneColourLine::BombOneColourLine(double requiredHeight, std::uint32_t targetColour)
-    : _requiredHeight(std::max(0.0, requiredHeight)), _distance(_requiredHeight), _targetColour(targetColour),
+    : _requiredHeight(std::max(0.0, requiredHeight)),
+      _distance(_requiredHeight),
+      _targetColour(targetColour),
       _partLayer(std::make_shared<rt::Sprite>()) {
     addChild(_partLayer);
     const auto atlas = BoardArt::atlas("bombs-3");
@@ -57,7 +59,8 @@ void BombOneColourLine::updateDistance(double distance) {
 }
 
 void BombOneColourLine::startAnimation(double delayTime, double startDuration, double waitDuration,
-                                       double endDuration, Callback bombCallback, Callback endAnimationCallback) {
+                                       double endDuration, Callback bombCallback,
+                                       Callback endAnimationCallback) {
     _delayTime = delayTime;
     _startDuration = startDuration;
     _waitDuration = waitDuration;
@@ -86,9 +89,10 @@ void BombOneColourLine::explode() {
     if (boom->numFrames() > fadeFrameId) {
         boom->addFrameAction(fadeFrameId, next);
     } else {
-        rt::log().error("BombOneColourLine: its explosion has {} frames, fewer than the {} it needs; the hit "
-                        "comes at its end",
-                        boom->numFrames(), fadeFrameId + 1);
+        rt::log().error(
+            "BombOneColourLine: its explosion has {} frames, fewer than the {} it needs; the hit "
+            "comes at its end",
+            boom->numFrames(), fadeFrameId + 1);
         boom->addEventListener(rt::MovieClip::COMPLETE, [next](rt::Event&) { next(); });
     }
     if (layer) layer->addChild(boom);

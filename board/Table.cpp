@@ -547,7 +547,8 @@ using BombFactory = std::shared_ptr<BombEffect> (*)(const std::shared_ptr<Table>
 template <typename Effect>
 std::shared_ptr<BombEffect> makeBomb(const std::shared_ptr<Table>& table, const std::shared_ptr<Tile>& tile,
                                      int colour) {
-    if constexpr (std::is_constructible_v<Effect, const std::shared_ptr<Table>&, const std::shared_ptr<Tile>&, int>)
+    if constexpr (std::is_constructible_v<Effect, const std::shared_ptr<Table>&, const std::shared_ptr<Tile>&,
+                                          int>)
         return std::make_shared<Effect>(table, tile, colour);
     else
         return std::make_shared<Effect>(table, tile);

@@ -20,13 +20,13 @@ std::shared_ptr<Ore> usableJewel(const Tile& tile) {
     auto ore = std::dynamic_pointer_cast<Ore>(tile.getTileObject());
     if (!ore) return nullptr;
     switch (ore->getBombType()) {
-    case BombType::None:
-    case BombType::BombOneRow:
-    case BombType::BombOneColumn:
-    case BombType::BombNineTiles:
-        return ore;
-    default:
-        return nullptr;
+        case BombType::None:
+        case BombType::BombOneRow:
+        case BombType::BombOneColumn:
+        case BombType::BombNineTiles:
+            return ore;
+        default:
+            return nullptr;
     }
 }
 
@@ -42,17 +42,18 @@ bool Table::isFlyingBombTarget(const Tile& tile, const Tile* startTile) const {
            !tile.wasMarkedByOneObstructionBomb() && !tile.wasMatched();
 }
 
-std::shared_ptr<Tile> Table::getUnmarkedObstructionTileExcludeTile(const std::shared_ptr<Tile>& startTile) const {
+std::shared_ptr<Tile> Table::getUnmarkedObstructionTileExcludeTile(
+    const std::shared_ptr<Tile>& startTile) const {
     const bool startHasAura = startTile && startTile->hasAura();
     std::array<std::vector<std::shared_ptr<Tile>>, bucketCount> buckets;
     for (const auto& tile : _tiles) {
         if (!isFlyingBombTarget(*tile, startTile.get())) continue;
         const auto piece = tile->getTileObject();
         const auto jewel = usableJewel(*tile);
-        const bool goal =
-            (_auraMode && startHasAura && !tile->hasAura()) || (tile->isFinishLine() && piece) ||
-            (jewel && _neededOreColour >= 1 && jewel->matchIndex() == _neededOreColour) ||
-            (jewel && jewel->isBomb());
+        const bool goal = (_auraMode && startHasAura && !tile->hasAura()) ||
+                          (tile->isFinishLine() && piece) ||
+                          (jewel && _neededOreColour >= 1 && jewel->matchIndex() == _neededOreColour) ||
+                          (jewel && jewel->isBomb());
         const std::array<bool, bucketCount> fits{jewel && jewel->isWaterOre(),
                                                  tile->isTargetForMagitek() || tile->isOnLightning(),
                                                  tile->hasAnyBlocker(),
@@ -69,7 +70,8 @@ std::shared_ptr<Tile> Table::getUnmarkedObstructionTileExcludeTile(const std::sh
     return getRandomlyUnmarkedTileExcludeTile(startTile);
 }
 
-std::shared_ptr<Tile> Table::getRandomlyUnmarkedTileExcludeTile(const std::shared_ptr<Tile>& startTile) const {
+std::shared_ptr<Tile> Table::getRandomlyUnmarkedTileExcludeTile(
+    const std::shared_ptr<Tile>& startTile) const {
     if (_tiles.empty()) return nullptr;
     const long draws = static_cast<long>(_tiles.size()) * randomTargetDrawsPerTile;
     for (long i = 0; i < draws; ++i) {

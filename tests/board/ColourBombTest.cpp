@@ -221,14 +221,13 @@ TEST_P(ColourBombToBombType, EachVictimBecomesThatBombAndIsSetOff) {
     EXPECT_TRUE(table.triggeredBombs().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(ColourBomb, ColourBombToBombType,
-                         ::testing::Values(ToBombCase{BombType::BombOneRow, 0.7, BombType::BombOneRow, "-"},
-                                           ToBombCase{BombType::BombOneRow, 0.5, BombType::BombOneColumn, "-"},
-                                           ToBombCase{BombType::BombOneColumn, 0.9, BombType::BombOneRow, "-"},
-                                           ToBombCase{BombType::BombObstruction, 0.5, BombType::BombObstruction,
-                                                      "-"},
-                                           ToBombCase{BombType::BombNineTiles, 0.5, BombType::BombNineTiles,
-                                                      "T2"}));
+INSTANTIATE_TEST_SUITE_P(
+    ColourBomb, ColourBombToBombType,
+    ::testing::Values(ToBombCase{BombType::BombOneRow, 0.7, BombType::BombOneRow, "-"},
+                      ToBombCase{BombType::BombOneRow, 0.5, BombType::BombOneColumn, "-"},
+                      ToBombCase{BombType::BombOneColumn, 0.9, BombType::BombOneRow, "-"},
+                      ToBombCase{BombType::BombObstruction, 0.5, BombType::BombObstruction, "-"},
+                      ToBombCase{BombType::BombNineTiles, 0.5, BombType::BombNineTiles, "T2"}));
 
 TEST_F(ColourBomb, NothingOfItStaysOnTheClockOrTheLayerAfterItEnds) {
     BoardPicture board{Rows{"....."}, Rows{"1o 3 3 3 3"}};

@@ -42,9 +42,10 @@ class Flying : public LayeredBoard {
     }
 
     // A flying bomb of that colour queued at `start`, as a cell sets one off.
-    static std::shared_ptr<BombObstruction> queue(Table& table, const std::shared_ptr<Tile>& start, int colour) {
-        auto flying =
-            std::dynamic_pointer_cast<BombObstruction>(table.triggerBomb(BombType::BombObstruction, start, colour));
+    static std::shared_ptr<BombObstruction> queue(Table& table, const std::shared_ptr<Tile>& start,
+                                                  int colour) {
+        auto flying = std::dynamic_pointer_cast<BombObstruction>(
+            table.triggerBomb(BombType::BombObstruction, start, colour));
         if (flying) flying->setOreColour(colour);
         return flying;
     }
@@ -92,38 +93,37 @@ TEST_P(FlyingTargetsBuckets, TheFirstNonEmptyBucketGivesItsOnlyCell) {
 
 INSTANTIATE_TEST_SUITE_P(
     FlyingTargets, FlyingTargetsBuckets,
-    ::testing::Values(
-        BucketCase{"AWaterOreBeforeBlockersCrystalsAndCoal", ".....", "1 1K 1Y C 2w", 0, 4},
-        BucketCase{"AMagitekCoverOverATotemBeforeALockOrShell", "....", "1 1K MG 1S", 0, 2},
-        BucketCase{"LightningBeforeALock", "....", "1 1K 1S 1Z", 0, 3},
-        BucketCase{"ABlockerBeforeACrystal", "....", "1 1Y 1S C", 0, 2},
-        BucketCase{"ACrystalBeforeCoal", "....", "1 C 1Y 1r", 0, 2},
-        BucketCase{"CoalBeforeABombJewel", "....", "1 1r C 1", 0, 2},
-        BucketCase{"ALineBombJewel", "....", "1 1 1r 1", 0, 2},
-        BucketCase{"ANineCellBombJewel", "....", "1 1 1 1n", 0, 3},
-        // A flying or colour bomb is no goal jewel, but its lightning still counts.
-        BucketCase{"AFlyingBombJewelOnlyThroughItsLightning", "....", "1 1f 1o 1fZ", 0, 3},
-        BucketCase{"TheNeededColour", "....", "1 1 3 1", 0, 2,
-                   [](BoardPicture& b) { b.table()->setNeededOreColour(3); }},
-        BucketCase{"AFinishLineShowingAPiece", "....", "1 - 1 1", 0, 2,
-                   [](BoardPicture& b) {
-                       b.at(0, 1)->beFinishLine();
-                       b.at(0, 2)->beFinishLine();
-                   }},
-        BucketCase{"OnAnAuraLevelFromAnAuraCellACellWithout", "....", "1 1 1 1", 0, 2,
-                   [](BoardPicture& b) {
-                       b.table()->setAuraMode(true);
-                       for (int c : {0, 1, 3})
-                           b.at(0, c)->litAuraNeedAnimation(false);
-                   }},
-        BucketCase{"NotTheStartCell", "....", "1w 1 1K 1", 0, 2},
-        BucketCase{"NotAWarpNode", ".W..", "1 1w 1 1K", 0, 3},
-        BucketCase{"NotOutsideTheWindow", "....", "1w 1 1K 1", 3, 2,
-                   [](BoardPicture& b) { b.table()->setFocusingColumn(1); }},
-        BucketCase{"NotACellMarkedByAnotherFlyingBomb", "....", "1 1w 1K 1", 0, 2,
-                   [](BoardPicture& b) { b.at(0, 1)->setMarkedByOneObstructionBomb(true); }},
-        BucketCase{"NotAMatchedCell", "....", "1 1w 1K 1", 0, 2,
-                   [](BoardPicture& b) { b.at(0, 1)->setMatched(true); }}));
+    ::testing::Values(BucketCase{"AWaterOreBeforeBlockersCrystalsAndCoal", ".....", "1 1K 1Y C 2w", 0, 4},
+                      BucketCase{"AMagitekCoverOverATotemBeforeALockOrShell", "....", "1 1K MG 1S", 0, 2},
+                      BucketCase{"LightningBeforeALock", "....", "1 1K 1S 1Z", 0, 3},
+                      BucketCase{"ABlockerBeforeACrystal", "....", "1 1Y 1S C", 0, 2},
+                      BucketCase{"ACrystalBeforeCoal", "....", "1 C 1Y 1r", 0, 2},
+                      BucketCase{"CoalBeforeABombJewel", "....", "1 1r C 1", 0, 2},
+                      BucketCase{"ALineBombJewel", "....", "1 1 1r 1", 0, 2},
+                      BucketCase{"ANineCellBombJewel", "....", "1 1 1 1n", 0, 3},
+                      // A flying or colour bomb is no goal jewel, but its lightning still counts.
+                      BucketCase{"AFlyingBombJewelOnlyThroughItsLightning", "....", "1 1f 1o 1fZ", 0, 3},
+                      BucketCase{"TheNeededColour", "....", "1 1 3 1", 0, 2,
+                                 [](BoardPicture& b) { b.table()->setNeededOreColour(3); }},
+                      BucketCase{"AFinishLineShowingAPiece", "....", "1 - 1 1", 0, 2,
+                                 [](BoardPicture& b) {
+                                     b.at(0, 1)->beFinishLine();
+                                     b.at(0, 2)->beFinishLine();
+                                 }},
+                      BucketCase{"OnAnAuraLevelFromAnAuraCellACellWithout", "....", "1 1 1 1", 0, 2,
+                                 [](BoardPicture& b) {
+                                     b.table()->setAuraMode(true);
+                                     for (int c : {0, 1, 3})
+                                         b.at(0, c)->litAuraNeedAnimation(false);
+                                 }},
+                      BucketCase{"NotTheStartCell", "....", "1w 1 1K 1", 0, 2},
+                      BucketCase{"NotAWarpNode", ".W..", "1 1w 1 1K", 0, 3},
+                      BucketCase{"NotOutsideTheWindow", "....", "1w 1 1K 1", 3, 2,
+                                 [](BoardPicture& b) { b.table()->setFocusingColumn(1); }},
+                      BucketCase{"NotACellMarkedByAnotherFlyingBomb", "....", "1 1w 1K 1", 0, 2,
+                                 [](BoardPicture& b) { b.at(0, 1)->setMarkedByOneObstructionBomb(true); }},
+                      BucketCase{"NotAMatchedCell", "....", "1 1w 1K 1", 0, 2,
+                                 [](BoardPicture& b) { b.at(0, 1)->setMatched(true); }}));
 
 TEST_F(FlyingTargets, SeveralCellsInABucketAreDrawnFromByIndex) {
     BoardPicture board{Rows{"....."}, Rows{"1 1w 1K 1w 1w"}};
@@ -401,7 +401,8 @@ TEST_F(FlyingBomb, ATargetOfferedJustBeforeTheBoundIsStillStruck) {
 
 TEST_F(FlyingBomb, ASwapThatMakesAndSetsOffAFlyingBombEndsAtRest) {
     // Swapping the flying bomb at (2, 3) with the 2 at (2, 2) lines it up with the two 4s on its left.
-    BoardPicture board{Rows{"....", "....", "....", "...."}, Rows{"5 6 7 8", "4 4 2 4f", "6 7 8 5", "7 8 5 6"}};
+    BoardPicture board{Rows{"....", "....", "....", "...."},
+                       Rows{"5 6 7 8", "4 4 2 4f", "6 7 8 5", "7 8 5 6"}};
     auto& table = *board.table();
     fallDown(table);
     for (int c = 0; c < 4; ++c)
@@ -438,7 +439,8 @@ class FlyingBombCaptures : public FlyingBomb {
         for (int frame = 1; frame <= 60 && !bomb->hasReportedDone(); ++frame) {
             frames(1);
             if (frame % 12 != 6) continue;
-            if (startup->app.saveScreenshot(shots.file("flying-" + name + "-" + std::to_string(frame) + ".png")))
+            if (startup->app.saveScreenshot(
+                    shots.file("flying-" + name + "-" + std::to_string(frame) + ".png")))
                 ++saved;
         }
         return saved;

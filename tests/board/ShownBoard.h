@@ -24,7 +24,8 @@ class ShownBoard {
         for (const auto& child : _hidden)
             child->setVisible(false);
         const double side = 9 * Tile::tileWidth + 2 * Tile::borderWidth;
-        for (const auto& layer : {std::static_pointer_cast<rt::Sprite>(_board.table()), _board.nonMaskLayer()}) {
+        for (const auto& layer :
+             {std::static_pointer_cast<rt::Sprite>(_board.table()), _board.nonMaskLayer()}) {
             layer->setX((GlobalState::screenWidth - side) / 2);
             layer->setY((GlobalState::screenHeight + side) / 2);
             root.addChild(layer);
