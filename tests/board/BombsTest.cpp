@@ -153,6 +153,7 @@ INSTANTIATE_TEST_SUITE_P(ByType, BombQueueKinds,
                          ::testing::Values(KindCase{BombType::BombOneRow, 540},
                                            KindCase{BombType::BombOneColumn, 540},
                                            KindCase{BombType::BombNineTiles, 540},
+                                           KindCase{BombType::BombOneColour, 2400},
                                            KindCase{BombType::BombOneRowOneColumn, 800},
                                            KindCase{BombType::BombThreeRowThreeColumn, 1200},
                                            KindCase{BombType::BombTwentyFiveTiles, 1200}));
