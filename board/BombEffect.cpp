@@ -1,12 +1,14 @@
 #include "board/BombEffect.h"
 
 #include "board/BombNineTiles.h"
+#include "board/BombObstruction.h"
 #include "board/BombOneColumn.h"
 #include "board/BombOneRow.h"
 #include "board/Table.h"
 #include "board/Tile.h"
 #include "runtime/core/Log.h"
 #include "shell/AnimationWithSound.h"
+#include "shell/SoundManager.h"
 
 namespace bm {
 
@@ -31,18 +33,36 @@ void BombEffect::resetStartSoundCounters() {
     BombOneRow::resetNumOfNeededStartSFX();
     BombOneColumn::resetNumOfNeededStartSFX();
     BombNineTiles::resetNumOfNeededStartSFX();
+    BombObstruction::resetNumOfNeededStartSFX();
 }
 
 void BombEffect::resetStartSoundCountersForTests() {
     BombOneRow::numOfNeededStartSFX = 3;
     BombOneColumn::numOfNeededStartSFX = 3;
     BombNineTiles::numOfNeededStartSFX = 1;
+    BombObstruction::numOfNeededStartSFX = 1;
 }
 
 void BombEffect::bombAt(int row, int column) const {
     auto board = _table.lock();
     if (!board) return;
     if (auto tile = board->getTileAtRowColumn(row, column)) tile->damagedByBombWithAura(_containAura);
+}
+
+std::shared_ptr<rt::Sprite> BombEffect::effectLayer() const {
+    auto board = _table.lock();
+    return board ? board->bombEffectLayer() : nullptr;
+}
+
+bool BombEffect::isOnEffectLayer() const {
+    auto layer = effectLayer();
+    return layer && parent() == layer.get();
+}
+
+void BombEffect::playCountedStartSound(int& counter, const char* sound) {
+    if (counter <= 0) return;
+    --counter;
+    if (auto* manager = SoundManager::singleton()) manager->playSFX(sound);
 }
 
 void BombEffect::driveBy(const std::shared_ptr<AnimationWithSound>& clip, int doneFrame,

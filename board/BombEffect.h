@@ -42,6 +42,17 @@ class BombEffect : public rt::Sprite {
     // completes. A clip too short to reach that frame is logged and reports done when it completes.
     void driveBy(const std::shared_ptr<AnimationWithSound>& clip, int doneFrame, const char* className);
     std::shared_ptr<Table> table() const { return _table.lock(); }
+    // The board's bomb-effect layer while the board is there, else null.
+    std::shared_ptr<rt::Sprite> effectLayer() const;
+    // Whether the effect still stands on the board's bomb-effect layer.
+    bool isOnEffectLayer() const;
+    // A weak reference of the effect's own class, for the callbacks that may outlive it.
+    template <typename Effect>
+    std::weak_ptr<Effect> weakSelf() {
+        return std::static_pointer_cast<Effect>(shared_from_this());
+    }
+    // Plays a start sound counted per batch while its counter is above 0, and uses one up.
+    static void playCountedStartSound(int& counter, const char* sound);
 
   private:
     std::weak_ptr<Table> _table;

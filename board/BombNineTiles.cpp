@@ -7,7 +7,6 @@
 #include "board/Tile.h"
 #include "runtime/display/Image.h"
 #include "shell/SH.h"
-#include "shell/SoundManager.h"
 
 namespace bm {
 namespace {
@@ -36,15 +35,12 @@ void BombNineTiles::goOff() {
     _bombBody = SH::newAnimation(BoardArt::atlas("bombs-1"), "bomb-nine-tiles-");
     _bombBody->setScale(scale);
     addChild(_bombBody);
-    std::weak_ptr<BombNineTiles> weak = std::static_pointer_cast<BombNineTiles>(shared_from_this());
+    auto weak = weakSelf<BombNineTiles>();
     _bombBody->addFrameAction(soundFrameId, [weak, r, c] {
         auto effect = weak.lock();
         if (!effect || effect->hasReportedDone()) return;
         effect->bombAt(r, c);
-        if (numOfNeededStartSFX > 0) {
-            decreaseNumOfNeededStartSFX();
-            if (auto* sound = SoundManager::singleton()) sound->playSFX("bomb-nine-tile");
-        }
+        playCountedStartSound(numOfNeededStartSFX, "bomb-nine-tile");
     });
     _bombBody->addFrameAction(bombFrameId, [weak, r, c] {
         auto effect = weak.lock();

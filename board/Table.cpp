@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 
 #include "board/Aura.h"
 #include "board/BombEffect.h"
 #include "board/BombNineTiles.h"
+#include "board/BombObstruction.h"
+#include "board/BombOneColour.h"
 #include "board/BombOneColumn.h"
 #include "board/BombOneRow.h"
 #include "board/BombOneRowOneColumn.h"
@@ -544,7 +547,11 @@ using BombFactory = std::shared_ptr<BombEffect> (*)(const std::shared_ptr<Table>
 template <typename Effect>
 std::shared_ptr<BombEffect> makeBomb(const std::shared_ptr<Table>& table, const std::shared_ptr<Tile>& tile,
                                      int colour) {
-    return std::make_shared<Effect>(table, tile, colour);
+    if constexpr (std::is_constructible_v<Effect, const std::shared_ptr<Table>&, const std::shared_ptr<Tile>&,
+                                          int>)
+        return std::make_shared<Effect>(table, tile, colour);
+    else
+        return std::make_shared<Effect>(table, tile);
 }
 
 struct BombKind {
@@ -557,9 +564,9 @@ const std::array<BombKind, 10> kBombKinds{{
     {},
     {makeBomb<BombOneRow>, 540},
     {makeBomb<BombOneColumn>, 540},
-    {},
+    {makeBomb<BombObstruction>, 540},
     {makeBomb<BombNineTiles>, 540},
-    {},
+    {makeBomb<BombOneColour>, 2400},
     {},
     {makeBomb<BombOneRowOneColumn>, 800},
     {makeBomb<BombThreeRowThreeColumn>, 1200},
@@ -573,6 +580,8 @@ std::shared_ptr<BombEffect> Table::triggerBomb(BombType type, const std::shared_
     if (!tile || code < 0 || code >= static_cast<int>(kBombKinds.size()) || !kBombKinds[code].make)
         return nullptr;
     auto effect = kBombKinds[code].make(std::static_pointer_cast<Table>(shared_from_this()), tile, colour);
+    if (auto colourBomb = std::dynamic_pointer_cast<BombOneColour>(effect))
+        chooseOneColourBombVictims(*colourBomb, *tile);
     _bombEffectLayer->addChild(effect);
     _triggeredBombs.push_back(effect);
     return effect;
@@ -584,7 +593,10 @@ void Table::performBomb(const std::shared_ptr<BombEffect>& effect) {
     if (queued == _triggeredBombs.end()) return;
     _triggeredBombs.erase(queued);
     _processingBombs.push_back(effect);
-    effect->goOff();
+    if (auto flying = std::dynamic_pointer_cast<BombObstruction>(effect))
+        flying->goOffAtTile(getUnmarkedObstructionTileExcludeTile(flying->getStartTile()));
+    else
+        effect->goOff();
     increaseScore(kBombKinds[bombTypeCode(effect->bombType())].score);
 }
 

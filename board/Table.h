@@ -23,6 +23,7 @@ class Medal;
 class MagitekTotem;
 class TileTreasureBox;
 class BombEffect;
+class BombOneColour;
 
 // The play field of one level: owns the cells in the level file's order (the board order, the tie-break of
 // every scan), the row-and-column lookup, the focus window, the drawing layers and the callbacks through
@@ -170,8 +171,8 @@ class Table : public rt::Sprite {
     void removeCombineTileObject(const rt::Tween& tween);
 
     // The bomb queue. A bomb set off gets its effect at once, on the bomb-effect layer, and waits in the
-    // queue; the effects start last queued first. Types without an effect (none yet for the flying, colour
-    // and recolour bombs) create nothing.
+    // queue; the effects start last queued first. Types without an effect (none yet for the recolour bomb)
+    // create nothing.
     std::shared_ptr<BombEffect> triggerBomb(BombType type, const std::shared_ptr<Tile>& tile, int colour);
     // Starts one queued effect and scores it.
     void performBomb(const std::shared_ptr<BombEffect>& effect);
@@ -183,6 +184,14 @@ class Table : public rt::Sprite {
     bool isProcessingBomb() const { return !_processingBombs.empty(); }
     const std::vector<std::shared_ptr<BombEffect>>& triggeredBombs() const { return _triggeredBombs; }
     const std::vector<std::shared_ptr<BombEffect>>& processingBombs() const { return _processingBombs; }
+
+    // Flying-bomb targets. Neither marks the cell it returns; the bomb marks its target when it takes it.
+    // The preferred cell by the level's goal (water ores, magitek and lightning, blockers, crystals, coal,
+    // then aura, finish-line, needed-colour and bomb cells), else a random pick; null when none qualifies.
+    std::shared_ptr<Tile> getUnmarkedObstructionTileExcludeTile(const std::shared_ptr<Tile>& startTile) const;
+    // A random cell with something to hit, bounded by 1000 draws per cell of the board list.
+    std::shared_ptr<Tile> getRandomlyUnmarkedTileExcludeTile(const std::shared_ptr<Tile>& startTile) const;
+    static constexpr int randomTargetDrawsPerTile = 1000;
 
     // The refill: pieces drop along the out-orders and generators fill, straight drops before diagonal
     // ones, one diagonal drop at a time. Only the model changes; true when any step was counted.
@@ -319,6 +328,10 @@ class Table : public rt::Sprite {
         bool dropped = false;
     };
     RefillStep refillStep(Tile& tile, bool straight, int& steps) const;
+
+    // Flying-bomb targets and the colour bomb's victims.
+    bool isFlyingBombTarget(const Tile& tile, const Tile* startTile) const;
+    void chooseOneColourBombVictims(BombOneColour& effect, const Tile& startTile) const;
 
     template <typename Function, typename... Args>
     static void report(const Function& function, Args&&... args);

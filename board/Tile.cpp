@@ -9,6 +9,7 @@
 // Cell layers
 #include "board/Aura.h"
 #include "board/BoardArt.h"
+#include "board/BombObstruction.h"
 #include "board/Coal.h"
 #include "board/Fire.h"
 #include "board/Lightning.h"
@@ -178,6 +179,13 @@ bool Tile::canBeSelected() const {
 
 std::shared_ptr<TileObject> Tile::getTileObject() const {
     return _magiteked ? nullptr : _tileObject;
+}
+
+bool Tile::isTargetForMagitek() const {
+    if (!_magiteked || !_tileObject) return false;
+    if (std::dynamic_pointer_cast<MagitekTotem>(_tileObject)) return true;
+    auto ore = std::dynamic_pointer_cast<Ore>(_tileObject);
+    return ore && ore->isWaterOre();
 }
 
 void Tile::setTileObject(const std::shared_ptr<TileObject>& object) {
@@ -872,7 +880,8 @@ void Tile::triggerBomb() {
     for (const auto& destination : ore->getDestinationTiles())
         if (auto cell = destination.lock()) destinations.push_back(std::move(cell));
     ore->setBombType(BombType::None);
-    table->triggerBomb(type, keep, matchIndex);
+    auto effect = table->triggerBomb(type, keep, matchIndex);
+    if (auto flying = std::dynamic_pointer_cast<BombObstruction>(effect)) flying->setOreColour(matchIndex);
     table->gotJewelColour(matchIndex, jewelX, jewelY);
     if (type != BombType::BombNineTiles) {
         clearSlot();

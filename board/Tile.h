@@ -147,6 +147,8 @@ class Tile : public rt::Sprite {
     bool wasMatched() const { return _matched; }
     void setMarkedByOneObstructionBomb(bool value) { _markedByOneObstructionBomb = value; }
     bool wasMarkedByOneObstructionBomb() const { return _markedByOneObstructionBomb; }
+    // Covered by magitek over a magitek totem or a water ore: a flying bomb's first choices.
+    bool isTargetForMagitek() const;
 
     void setGotAuraCallback(GotAuraCallback callback) { _gotAuraCallback = std::move(callback); }
 

@@ -155,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{Hit::Direct, "C", "C", {}, {}, true},
         WalkCase{Hit::Direct, "1r", "-", {kColour}, {}, true, {"bomb 1 (1, 1)"}, 1},
         WalkCase{Hit::Direct, "1n", "T1", {kColour}, {}, true, {"bomb 4 (1, 1)"}},
-        WalkCase{Hit::Direct, "1o", "-", {"colour private (1, 1)"}, {}, true, {}},
+        WalkCase{Hit::Direct, "1o", "-", {"colour private (1, 1)"}, {}, true, {"bomb 5 (1, 1)"}},
+        WalkCase{Hit::Direct, "1f", "-", {kColour}, {}, true, {"bomb 3 (1, 1)"}, 1},
         // Direct hit making a bomb: a lock or lightning loses its layer and the jewel still turns.
         WalkCase{Hit::DirectMakingBomb, "1", "1r", {}, {}, true},
         WalkCase{Hit::DirectMakingBomb, "1K", "1r", {}, {"break-lock"}, true},

@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
             {{0, 0}},
             {"- T3", "- -"},
             colours(3, {{0, 0}, {0, 1}, {1, 0}, {1, 1}}) + std::vector<std::string>{"score 120", "sound 4"},
-            {"bomb 1 (0, 0)", "bomb 2 (1, 0)", "bomb 4 (1, 1)"},
+            {"bomb 1 (0, 0)", "bomb 3 (0, 1)", "bomb 2 (1, 0)", "bomb 4 (1, 1)"},
             0,
             {0, 0},
             3},
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                     colours(1, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}) +
                         std::vector<std::string>{"score 180", "colour private (0, 0)"} +
                         colours(1, {{0, 1}, {0, 2}}) + std::vector<std::string>{"score 60", "sound 5"},
-                    {},
+                    {"bomb 5 (0, 0)"},
                     4,
                     {0, 0},
                     2},

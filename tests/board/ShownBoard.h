@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/Table.h"
+#include "board/Tile.h"
+#include "director/AppDirector.h"
+#include "shell/GlobalState.h"
+#include "support/game/BoardPicture.h"
+
+namespace bm::test {
+
+// A 9 x 9 board of mixed jewels centred on the stage, with everything else on it hidden, for screenshots a
+// person looks at; the stage is put back as it was at the end.
+class ShownBoard {
+  public:
+    explicit ShownBoard(std::vector<std::string> pieces = mixedJewels())
+        : _board(std::vector<std::string>(9, "........."), pieces) {
+        auto& root = *AppDirector::singleton()->stageRoot();
+        for (int i = 0; i < root.numChildren(); ++i)
+            if (root.getChildAt(i)->visible()) _hidden.push_back(root.getChildAt(i));
+        for (const auto& child : _hidden)
+            child->setVisible(false);
+        const double side = 9 * Tile::tileWidth + 2 * Tile::borderWidth;
+        for (const auto& layer :
+             {std::static_pointer_cast<rt::Sprite>(_board.table()), _board.nonMaskLayer()}) {
+            layer->setX((GlobalState::screenWidth - side) / 2);
+            layer->setY((GlobalState::screenHeight + side) / 2);
+            root.addChild(layer);
+        }
+    }
+    ~ShownBoard() {
+        _board.table()->removeFromParent(false);
+        _board.nonMaskLayer()->removeFromParent(false);
+        for (const auto& child : _hidden)
+            child->setVisible(true);
+    }
+    ShownBoard(const ShownBoard&) = delete;
+    ShownBoard& operator=(const ShownBoard&) = delete;
+
+    const BoardPicture& board() const { return _board; }
+
+    // Five colours in diagonal stripes, top row first.
+    static std::vector<std::string> mixedJewels() {
+        std::vector<std::string> pieces;
+        for (int r = 8; r >= 0; --r) {
+            std::string line;
+            for (int c = 0; c < 9; ++c)
+                line += (line.empty() ? "" : " ") + std::to_string(1 + (r + 2 * c) % 5);
+            pieces.push_back(line);
+        }
+        return pieces;
+    }
+
+  private:
+    BoardPicture _board;
+    std::vector<std::shared_ptr<rt::DisplayObject>> _hidden;
+};
+
+}  // namespace bm::test
