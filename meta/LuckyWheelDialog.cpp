@@ -140,8 +140,7 @@ void LuckyWheelDialog::spin() {
         auto self = weak.lock();
         if (self && !self->isDisposed()) self->spinSyncCallback(gold, hammers);
     });
-    // The reply may already have ended the spin.
-    if (AppDirector* director = AppDirector::singleton(); director && _spinning) {
+    if (AppDirector* director = AppDirector::singleton()) {
         const bool alreadyUp = director->syncScene() != nullptr;
         director->showSyncScene();
         if (!alreadyUp) _syncScene = director->syncScene();

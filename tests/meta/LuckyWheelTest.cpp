@@ -551,15 +551,22 @@ TEST_F(LuckyWheelCapture, AWholeSpinAgainstTheServiceEndsOnItsPrize) {
     trigger(*wheel->spinButton());
     const test::ShotFolder shots;
     int frame = 0;
-    ASSERT_TRUE(test::stepUntil(app(), [&] {
+    const auto step = [&] {
         if (frame % 10 == 0) {
             char file[64];
             std::snprintf(file, sizeof file, "lucky-wheel-capture-%04d.png", frame);
             EXPECT_TRUE(app().saveScreenshot(shots.file(file)));
         }
         ++frame;
-        return wheel->endedSpinning();
-    }));
+        app().step();
+    };
+    while (frame < 30)
+        step();
+    // The reply is waited for in real time, without frames: on a busy machine it may come late, not never.
+    ASSERT_TRUE(test::pumpUntil([&] { return wheel->earnedGold() != 0; }, 10s));
+    while (!wheel->endedSpinning() && frame < 30 * 30)
+        step();
+    ASSERT_TRUE(wheel->endedSpinning());
     EXPECT_TRUE(app().saveScreenshot(shots.file("lucky-wheel-capture-end.png")));
     EXPECT_EQ(wheel->wheelRotation(), 0.75 * pi);
     EXPECT_EQ(wheel->earnedGold(), 3);
