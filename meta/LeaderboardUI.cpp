@@ -71,8 +71,9 @@ LeaderboardUI::LeaderboardUI() {
     _rowLayer->setMask(_clipMask);
     addChild(_rowLayer);
 
-    _loadingText = std::make_shared<UIText>(400 * GlobalState::resolutionRatio, 60 * GlobalState::resolutionRatio,
-                                            Localizer::getLocalizedStringFor("Loading..."), "description-1");
+    _loadingText =
+        std::make_shared<UIText>(400 * GlobalState::resolutionRatio, 60 * GlobalState::resolutionRatio,
+                                 Localizer::getLocalizedStringFor("Loading..."), "description-1");
     _loadingText->alignPivot();
     addChild(_loadingText);
 
@@ -121,8 +122,8 @@ void LeaderboardUI::pollScores() {
 void LeaderboardUI::buildLeaderBoard(const FriendScoresHolder::StageScores& scores) {
     const Player* player = Player::singleton();
     if (!player) return;
-    const LevelsInfos::Thresholds thresholds = LevelsInfos::getScoreForStarsForLevel(_level).value_or(
-        LevelsInfos::Thresholds{1, 0, 0});
+    const LevelsInfos::Thresholds thresholds =
+        LevelsInfos::getScoreForStarsForLevel(_level).value_or(LevelsInfos::Thresholds{1, 0, 0});
     for (const std::string& uid : player->getFriendUidsAtLevel(_level)) {
         int score = 0;
         if (auto rival = rivalScore(uid, thresholds))
@@ -160,7 +161,8 @@ void LeaderboardUI::sortByScore(std::vector<std::shared_ptr<LeaderBoardSlot>>& s
             i = m;
         }
     };
-    for (int i = (n - 2) / 2; i >= 0; --i) siftDown(i, n - 1);
+    for (int i = (n - 2) / 2; i >= 0; --i)
+        siftDown(i, n - 1);
     for (int end = n - 1; end >= 1; --end) {
         std::swap(slots[0], slots[end]);
         siftDown(0, end - 1);
@@ -229,7 +231,8 @@ void LeaderboardUI::updateSize() {
     if (_inviteButton) _inviteButton->setVisible(connected);
     if (_connectButton) _connectButton->setVisible(!connected);
 
-    for (const auto& slot : _leaderboardSlots) slot->updateSize();
+    for (const auto& slot : _leaderboardSlots)
+        slot->updateSize();
     repositioningLeaderBoardSlots();
     _rowLayer->setX(0);
     _rowLayer->setY(0);

@@ -56,7 +56,9 @@ class LeaderboardUI : public rt::Sprite {
 
     int level() const { return _level; }
     bool builtLeaderBoard() const { return _builtLeaderBoard; }
-    const std::vector<std::shared_ptr<LeaderBoardSlot>>& leaderboardSlots() const { return _leaderboardSlots; }
+    const std::vector<std::shared_ptr<LeaderBoardSlot>>& leaderboardSlots() const {
+        return _leaderboardSlots;
+    }
     double leaderboardWidth() const { return _leaderboardWidth; }
     double leaderboardHeight() const { return _leaderboardHeight; }
     bool selectedLeaderboard() const { return _scroller.dragging(); }

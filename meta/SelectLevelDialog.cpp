@@ -109,7 +109,8 @@ void SelectLevelDialog::addStars() {
     const double width = bg()->width();
     const double height = bg()->height();
     for (int k = 0; k < 3; ++k) {
-        auto star = hudsImage(_stars > k ? "leaderboard-dialog-star-yellow" : "leaderboard-dialog-star-purple");
+        auto star =
+            hudsImage(_stars > k ? "leaderboard-dialog-star-yellow" : "leaderboard-dialog-star-purple");
         _starImages[k] = star;
         if (!star) continue;
         star->setX((k - 1) * starGapShare * width);
@@ -121,8 +122,8 @@ void SelectLevelDialog::addStars() {
 void SelectLevelDialog::addGoal() {
     const double width = bg()->width();
     const double height = bg()->height();
-    _goalTitle = std::make_shared<UIText>(width * 0.6, height * 0.09, Localizer::getLocalizedStringFor("GOAL"),
-                                          "won-title");
+    _goalTitle = std::make_shared<UIText>(width * 0.6, height * 0.09,
+                                          Localizer::getLocalizedStringFor("GOAL"), "won-title");
     _goalTitle->alignPivot();
     _goalTitle->setY(goalTitleY * height);
     addChild(_goalTitle);
