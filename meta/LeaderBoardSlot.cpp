@@ -109,13 +109,17 @@ void LeaderBoardSlot::updateSize() {
     const double left = -w / 2;
 
     const double pictureSide = w * pictureWidthShare;
-    const double pictureLeft = left + w * pictureLeftShare;
+    // Right of most of the badge, so both stay readable.
+    const double badgeWidth = _rankBadge ? _rankBadge->width() : 0;
+    const double pictureLeft = left + std::max(w * pictureLeftShare, badgeWidth * 0.8);
     if (_picture) {
-        // A downloaded picture keeps the size it is given here.
+        // A downloaded picture keeps the size it is given here. Pictures differ in where their origin lies,
+        // so they are placed by their bounds.
         _picture->setWidth(pictureSide);
         _picture->setHeight(pictureSide);
-        _picture->setX(pictureLeft);
-        _picture->setY(-pictureSide / 2);
+        const rt::Rectangle bounds = _picture->getBounds(this);
+        _picture->setX(_picture->x() + pictureLeft - bounds.x);
+        _picture->setY(_picture->y() - pictureSide / 2 - bounds.y);
     }
     if (_rankBadge) {
         // The badge overlaps the picture's left edge, at the row's far left.

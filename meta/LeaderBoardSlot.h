@@ -29,6 +29,10 @@ class LeaderBoardSlot : public rt::Sprite {
     // Shows the background of the current orientation and lays the row out on it.
     void updateSize();
 
+    // Size of the background of the current orientation: the row's size in the panel's layout.
+    double rowWidth() const;
+    double rowHeight() const;
+
     // "Tobrin", "Maruk", "Sivel" for the rivals, "You" for "", else the friend's name ("" when unknown).
     static std::string nameFor(const std::string& uid);
     static std::string scoreText(int score);
@@ -41,9 +45,6 @@ class LeaderBoardSlot : public rt::Sprite {
     int badgeNumber() const { return _badgeNumber; }
 
   private:
-    double rowWidth() const;
-    double rowHeight() const;
-
     std::string _uid;
     int _score;
     int _rank = 0;

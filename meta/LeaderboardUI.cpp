@@ -59,8 +59,8 @@ LeaderboardUI::LeaderboardUI() {
     const std::string title = Localizer::getLocalizedStringFor("Highscore");
     _titleH = std::make_shared<UIText>(_bgH ? _bgH->width() : 1, _bgH ? _bgH->height() * 0.08 : 1, title,
                                        "dialog-title-3");
-    _titleV = std::make_shared<UIText>(_bgV ? _bgV->width() : 1, _bgV ? _bgV->height() * 0.12 : 1, title,
-                                       "dialog-title-3");
+    _titleV = std::make_shared<UIText>(_bgV ? _bgV->width() * 0.4 : 1, _bgV ? _bgV->height() * 0.12 : 1,
+                                       title, "dialog-title-3");
     for (const auto& label : {_titleH, _titleV}) {
         label->alignPivot();
         addChild(label);
@@ -178,7 +178,7 @@ void LeaderboardUI::repositioningLeaderBoardSlots() {
         double h = 0;
         for (int i = 0; i < n; ++i) {
             auto& slot = _leaderboardSlots[i];
-            h = slot->height();
+            h = slot->rowHeight();
             slot->setX(window.x + window.width / 2);
             slot->setY(window.y + (i + 0.5) * h + gap * i);
         }
@@ -189,8 +189,8 @@ void LeaderboardUI::repositioningLeaderBoardSlots() {
     double w = 0;
     for (int i = 0; i < n; ++i) {
         auto& slot = _leaderboardSlots[i];
-        w = slot->width();
-        const double h = slot->height();
+        w = slot->rowWidth();
+        const double h = slot->rowHeight();
         const int c = i / numOfSlotsPerColumn;
         const int r = i % numOfSlotsPerColumn;
         slot->setX(window.x + (c + 0.5) * w + gap * c);
@@ -209,10 +209,11 @@ void LeaderboardUI::updateSize() {
     const double w = bgWidth();
     const double h = bgHeight();
     const rt::Rectangle window = clipWindow();
-    auto& title = vertical ? _titleV : _titleH;
     // In landscape the left of the panel lies behind the dialog: centre on the part that shows.
-    title->setX(vertical ? w / 2 : window.x + window.width / 2);
-    title->setY(h * titleY);
+    _titleH->setX(window.x + window.width / 2);
+    _titleH->setY(h * titleY);
+    _titleV->setX(w * verticalTitleX);
+    _titleV->setY(h * verticalBottomY);
 
     _clipMask->setX(window.x);
     _clipMask->setY(window.y);
@@ -225,8 +226,8 @@ void LeaderboardUI::updateSize() {
     const bool connected = player && player->isConnected();
     for (const auto& button : {_inviteButton, _connectButton}) {
         if (!button) continue;
-        button->setX(window.x + window.width / 2);
-        button->setY(h * buttonY);
+        button->setX(vertical ? w * verticalButtonX : window.x + window.width / 2);
+        button->setY(h * (vertical ? verticalBottomY : buttonY));
     }
     if (_inviteButton) _inviteButton->setVisible(connected);
     if (_connectButton) _connectButton->setVisible(!connected);

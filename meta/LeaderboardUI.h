@@ -34,9 +34,13 @@ class LeaderboardUI : public rt::Sprite {
     };
     static constexpr Window horizontalWindow{0.27, 0.17, 0.68, 0.585};
     static constexpr Window verticalWindow{0.05, 0.25, 0.9, 0.44};
-    // Shares of the background's height.
+    // Shares of the background's height (y) and width (x). The top of the portrait panel lies behind the
+    // dialog, so there the title stands beside the button below the rows.
     static constexpr double titleY = 0.09;
     static constexpr double buttonY = 0.87;
+    static constexpr double verticalBottomY = 0.85;
+    static constexpr double verticalTitleX = 0.27;
+    static constexpr double verticalButtonX = 0.68;
     static constexpr double sliderDotsY = 0.21;
 
     LeaderboardUI();
@@ -53,6 +57,8 @@ class LeaderboardUI : public rt::Sprite {
     static void sortByScore(std::vector<std::shared_ptr<LeaderBoardSlot>>& slots);
     // Places the rows in the clip window and sets the content size.
     void repositioningLeaderBoardSlots();
+    // Shows the dots for the row layer's place (portrait, rows wider than the window), else none.
+    void updateSliderDots();
 
     int level() const { return _level; }
     bool builtLeaderBoard() const { return _builtLeaderBoard; }
@@ -84,7 +90,6 @@ class LeaderboardUI : public rt::Sprite {
     void pollScores();
     void buildLeaderBoard(const FriendScoresHolder::StageScores& scores);
     bool canScroll() const;
-    void updateSliderDots();
     const std::shared_ptr<rt::Image>& shownBg() const;
 
     int _level = -1;
