@@ -10,6 +10,7 @@
 
 #include "meta/LobbyScene.h"
 #include "meta/SelectLevelDialog.h"
+#include "meta/SelectableDialog.h"
 #include "player/LevelsInfos.h"
 #include "player/WebServiceClient.h"
 #include "runtime/display/FontRegistry.h"
@@ -154,6 +155,17 @@ TEST_P(Screen, ThePanelSlidesOutFromBehindIntoOneCentredBlock) {
     EXPECT_EQ(panel->inviteButton()->visible(), c.friends);
     EXPECT_EQ(panel->connectButton()->visible(), !c.friends);
     EXPECT_TRUE(game->app().saveScreenshot(shots.file("level-start-" + nameOf(c) + ".png")));
+
+    // The panel's button: the friend picker in place of this dialog, or the Facebook login.
+    rt::Event tap(rt::Event::TRIGGERED, true);
+    if (c.friends) {
+        panel->inviteButton()->dispatchEvent(tap);
+        EXPECT_NE(std::dynamic_pointer_cast<SelectableDialog>(game->director().currentDialog()), nullptr);
+    } else {
+        ASSERT_NE(game->platform, nullptr);
+        panel->connectButton()->dispatchEvent(tap);
+        EXPECT_EQ(game->platform->logins, 1);
+    }
 }
 
 // Where the panel's first row is on the stage.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -198,8 +199,10 @@ TEST_F(LevelStartDialog, LikeAndShareOpenTheirAddressesAndNotifyTheServiceWithou
     EXPECT_FALSE(dialog->isDisposed());
 
     ASSERT_TRUE(pumpUntil([&] { return peer.requestCount() == 2; }, 5000ms));
-    const auto requests = peer.requests();
+    // Sent side by side, they may arrive in either order.
+    auto requests = peer.requests();
     ASSERT_EQ(requests.size(), 2u);
+    std::sort(requests.begin(), requests.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
     EXPECT_EQ(requests[0].path, "/player_level_like");
     EXPECT_EQ(requests[1].path, "/player_level_share");
     for (const auto& request : requests) {
