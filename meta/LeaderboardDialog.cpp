@@ -27,13 +27,13 @@ double LeaderboardDialog::getLeaderboardUIHeight() const {
     return GlobalState::isVertical ? leaderboardUIVerticalHeight * GlobalState::resolutionRatio : 0;
 }
 
-// The panel is placed by its top-left corner; its own size centres it.
+// The panel is placed by its top-left corner; its background's size centres it.
 double LeaderboardDialog::hiddenX() const {
-    return -_leaderboardUI->width() / 2;
+    return -_leaderboardUI->bgWidth() / 2;
 }
 
 double LeaderboardDialog::hiddenY() const {
-    return -_leaderboardUI->height() / 2;
+    return -_leaderboardUI->bgHeight() / 2;
 }
 
 double LeaderboardDialog::shownX() const {
@@ -75,7 +75,13 @@ void LeaderboardDialog::hideLeaderboardUI() {
 }
 
 void LeaderboardDialog::updateSize() {
-    if (!_showedLeaderboard) return;
+    _leaderboardUI->updateSize();
+    if (!_showedLeaderboard) {
+        // The other orientation's background has another size: still centred behind the dialog.
+        _leaderboardUI->setX(hiddenX());
+        _leaderboardUI->setY(hiddenY());
+        return;
+    }
     rt::Juggler::shared().removeTweens(_leaderboardUI);
     _leaderboardUI->setX(shownX());
     _leaderboardUI->setY(shownY());

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "runtime/display/Sprite.h"
+#include "meta/LeaderboardUI.h"
 #include "shell/ClosableDialog.h"
 
 namespace bm {
@@ -23,13 +23,15 @@ class LeaderboardDialog : public ClosableDialog {
 
     LeaderboardDialog();
 
+    // Hands the level to the panel; each level dialog calls it first.
+    void setLevel(int level) { _leaderboardUI->setLevel(level); }
     virtual void showLeaderboardUI();
     void hideLeaderboardUI();
     // 352 x ratio in landscape, 0 in portrait.
     double getLeaderboardUIWidth() const;
     // 390 x ratio in portrait, 0 in landscape.
     double getLeaderboardUIHeight() const;
-    // Puts a shown panel at once where the current orientation shows it.
+    // Lays the panel out for the orientation and puts it at once where that orientation holds it.
     void updateSize();
 
     double sidePanelWidth() const override { return getLeaderboardUIWidth(); }
@@ -38,7 +40,7 @@ class LeaderboardDialog : public ClosableDialog {
     void onSlidIn() override { showLeaderboardUI(); }
     void onLevelStart() override { hideLeaderboardUI(); }
 
-    const std::shared_ptr<rt::Sprite>& leaderboardUI() const { return _leaderboardUI; }
+    const std::shared_ptr<LeaderboardUI>& leaderboardUI() const { return _leaderboardUI; }
     bool showedLeaderboard() const { return _showedLeaderboard; }
 
   protected:
@@ -55,7 +57,7 @@ class LeaderboardDialog : public ClosableDialog {
     double shownY() const;
     void slidePanel(bool vertical, double to);
 
-    std::shared_ptr<rt::Sprite> _leaderboardUI = std::make_shared<rt::Sprite>();
+    std::shared_ptr<LeaderboardUI> _leaderboardUI = std::make_shared<LeaderboardUI>();
     bool _showedLeaderboard = false;
 };
 

@@ -4,6 +4,7 @@ namespace bm {
 
 LoseGameDialog::LoseGameDialog(int level, int levelType, int, int, std::string progressText)
     : _level(level), _levelType(levelType), _progressText(std::move(progressText)) {
+    setLevel(level);
     _retryButton = addActionButton("Retry");
 }
 

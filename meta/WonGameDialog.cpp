@@ -3,6 +3,7 @@
 namespace bm {
 
 WonGameDialog::WonGameDialog(int level, int score) : _level(level), _score(score) {
+    setLevel(level);
     _nextButton = addActionButton("Next");
 }
 

@@ -129,7 +129,15 @@ void GameAssets::loadLevel(const std::string& file, const std::string& name,
     _assets->loadQueue(std::move(onProgress));
 }
 
+void GameAssets::setJsonObjectForTests(const std::string& name, std::shared_ptr<const nlohmann::json> json) {
+    if (json)
+        _testJson[name] = std::move(json);
+    else
+        _testJson.erase(name);
+}
+
 std::shared_ptr<const nlohmann::json> GameAssets::getJsonObject(const std::string& name) const {
+    if (auto found = _testJson.find(name); found != _testJson.end()) return found->second;
     if (!_assets || _rejectedTables.contains(name)) return nullptr;
     return _assets->json(name);
 }

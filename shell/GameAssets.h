@@ -62,6 +62,8 @@ class GameAssets {
     void unloadImage(const std::string& name);
     void loadLevel(const std::string& file, const std::string& name, std::function<void(double)> onProgress);
     std::shared_ptr<const nlohmann::json> getJsonObject(const std::string& name) const;
+    // Test-only: answers `json` under the name (before anything loaded); null takes it back.
+    void setJsonObjectForTests(const std::string& name, std::shared_ptr<const nlohmann::json> json);
 
     // Null on the empty instance.
     rt::AssetManager* assets() const { return _assets.get(); }
@@ -75,6 +77,7 @@ class GameAssets {
     std::string _resolutionType;
     std::map<std::string, std::string> _textureAtlasVersions;
     std::set<std::string> _rejectedTables;
+    std::map<std::string, std::shared_ptr<const nlohmann::json>> _testJson;
 };
 
 }  // namespace bm

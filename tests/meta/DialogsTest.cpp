@@ -259,26 +259,30 @@ TEST_F(DialogsTest, ThePanelSlidesOutBesideOrBelowAndBackFromBeneathTheBackgroun
         director().stageRoot()->addChild(dialog);
         const auto& panel = dialog->leaderboardUI();
         EXPECT_EQ(dialog->getChildIndex(*panel), 0);
-        EXPECT_DOUBLE_EQ(panel->x(), 0);
-        EXPECT_DOUBLE_EQ(panel->y(), 0);
+        // Placed by its top-left corner: hidden, its background is centred on the dialog.
+        const double hiddenX = -panel->bgWidth() / 2;
+        const double hiddenY = -panel->bgHeight() / 2;
+        ASSERT_LT(hiddenX, 0);
+        EXPECT_DOUBLE_EQ(panel->x(), hiddenX);
+        EXPECT_DOUBLE_EQ(panel->y(), hiddenY);
         // Before it is shown a resize leaves it hidden.
         dialog->updateSize();
-        EXPECT_DOUBLE_EQ(panel->x(), 0);
+        EXPECT_DOUBLE_EQ(panel->x(), hiddenX);
 
         dialog->showLeaderboardUI();
         EXPECT_TRUE(dialog->showedLeaderboard());
         startup->app.step(0.1);
-        const double halfway = c.vertical ? panel->y() : panel->x();
+        const double halfway = c.vertical ? panel->y() - hiddenY : panel->x() - hiddenX;
         EXPECT_GT(halfway, 0);
         EXPECT_LT(halfway, c.vertical ? c.shownY : c.shownX);
         startup->app.step(0.11);
-        EXPECT_DOUBLE_EQ(panel->x(), c.shownX);
-        EXPECT_DOUBLE_EQ(panel->y(), c.shownY);
+        EXPECT_DOUBLE_EQ(panel->x(), hiddenX + c.shownX);
+        EXPECT_DOUBLE_EQ(panel->y(), hiddenY + c.shownY);
 
         dialog->hideLeaderboardUI();
         startup->app.steps(7);
-        EXPECT_DOUBLE_EQ(panel->x(), 0);
-        EXPECT_DOUBLE_EQ(panel->y(), 0);
+        EXPECT_DOUBLE_EQ(panel->x(), hiddenX);
+        EXPECT_DOUBLE_EQ(panel->y(), hiddenY);
         EXPECT_TRUE(dialog->showedLeaderboard());
         dialog->dispose();
     }
@@ -293,11 +297,13 @@ TEST_F(DialogsTest, AResizeWhileShownPutsThePanelAtOnceWhereTheNewOrientationSho
     startup->app.step(0.05);
     GlobalState::isVertical = true;
     dialog->updateSize();
-    EXPECT_FALSE(rt::Juggler::shared().containsTweens(dialog->leaderboardUI()));
-    EXPECT_DOUBLE_EQ(dialog->leaderboardUI()->x(), 0);
-    EXPECT_DOUBLE_EQ(dialog->leaderboardUI()->y(), 580);
+    const auto& panel = dialog->leaderboardUI();
+    EXPECT_FALSE(rt::Juggler::shared().containsTweens(panel));
+    // The portrait background now: centred on the dialog, 580 below it.
+    EXPECT_DOUBLE_EQ(panel->x(), -panel->bgWidth() / 2);
+    EXPECT_DOUBLE_EQ(panel->y(), 580 - panel->bgHeight() / 2);
     startup->app.steps(3);
-    EXPECT_DOUBLE_EQ(dialog->leaderboardUI()->y(), 580);
+    EXPECT_DOUBLE_EQ(panel->y(), 580 - panel->bgHeight() / 2);
     dialog->dispose();
 }
 

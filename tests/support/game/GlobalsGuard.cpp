@@ -4,6 +4,7 @@
 #include "board/BombEffect.h"
 #include "board/Ore.h"
 #include "director/AppDirector.h"
+#include "meta/SelectLevelDialog.h"
 #include "player/LevelsInfos.h"
 #include "player/PlatformWrapper.h"
 #include "player/Player.h"
@@ -33,6 +34,7 @@ void GlobalsGuard::resetAll() {
     WebServiceClient::resetBaseUrlForTests();
     Localizer::assignSingleton(nullptr);
     LevelsInfos::resetForTests();
+    SelectLevelDialog::setShareSettingsForTests(std::nullopt);
     Ore::resetExcludeOreColoursForTests();
     BombEffect::resetStartSoundCountersForTests();
     Aura::releaseSfxCount();
