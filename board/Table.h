@@ -305,8 +305,8 @@ class Table : public rt::Sprite {
     // ---- Pre-match clean-up, possible-move search, shuffle ----
     int countPreMatchShapes() const;
     bool recolourPreMatchesOfPass(int matchType);
-    bool mayMatchAtTile(const Tile& tile) const;
     struct MoveSearch;
+    void fillMoveSearchPlaces(MoveSearch& search) const;
     void searchMoves(MoveSearch& search);
     int classifyMatchesAtTile(const std::shared_ptr<Tile>& tile, const TileObject& moved,
                               std::vector<std::shared_ptr<Tile>>& highlight);

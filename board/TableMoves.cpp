@@ -44,11 +44,6 @@ bool isPlainJewel(const TileObject* piece) {
     return ore && !ore->isWaterOre() && !ore->isBomb();
 }
 
-int bombTypeOf(const TileObject& piece) {
-    auto* ore = dynamic_cast<const Ore*>(&piece);
-    return ore ? static_cast<int>(ore->getBombType()) : 0;
-}
-
 bool isBombOre(const TileObject& piece) {
     auto* ore = dynamic_cast<const Ore*>(&piece);
     return ore && ore->isBomb();
@@ -57,10 +52,6 @@ bool isBombOre(const TileObject& piece) {
 bool isWaterOre(const TileObject& piece) {
     auto* ore = dynamic_cast<const Ore*>(&piece);
     return ore && ore->isWaterOre();
-}
-
-bool isOre(const TileObject& piece) {
-    return dynamic_cast<const Ore*>(&piece) != nullptr;
 }
 
 // Move classes, best first; 0 is none.
@@ -192,39 +183,64 @@ void Table::eliminateAllPreMatches() {
 
 // ---- Possible-move search ----
 
+// What the search reads of each place of the window, taken once: a swap then costs two exchanges in this
+// grid, and only a swap whose grid shows a line of three or a square reaches the model's own collection.
 struct Table::MoveSearch {
+    struct Place {
+        int colour = -1;  // the match index of a matchable piece in the window, else -1
+        int bombType = 0;
+        bool ore = false;
+        bool selectable = false;
+    };
     bool anyWillDo = false;
     int bestClass = kNoClass;
     std::optional<PossibleMove> best;
+    int rows = 0;
+    int columns = 0;
+    std::vector<Place> places;
+
+    Place& at(const Tile& tile) {
+        return places[static_cast<std::size_t>(tile.getRow()) * columns + tile.getColumn()];
+    }
+    int colourAt(int row, int column) const {
+        if (row < 0 || row >= rows || column < 0 || column >= columns) return -1;
+        return places[static_cast<std::size_t>(row) * columns + column].colour;
+    }
+    // Every match needs a line of three or a 2x2 square of the anchor's colour through the anchor.
+    bool mayMatchAt(const Tile& tile) const {
+        const int row = tile.getRow();
+        const int column = tile.getColumn();
+        const int colour = colourAt(row, column);
+        if (colour < 0) return false;
+        auto same = [&](int rows, int columns) { return colourAt(row + rows, column + columns) == colour; };
+        const bool left = same(0, -1), right = same(0, 1), up = same(1, 0), down = same(-1, 0);
+        if ((left && (right || same(0, -2))) || (right && same(0, 2))) return true;
+        if ((down && (up || same(-2, 0))) || (up && same(2, 0))) return true;
+        return (left && up && same(1, -1)) || (right && up && same(1, 1)) || (left && down && same(-1, -1)) ||
+               (right && down && same(-1, 1));
+    }
 };
 
-// Every match needs a line of three or a 2x2 square of the anchor's colour through the anchor; a cell
-// without one is skipped before the full shape collection, which most swaps never reach.
-bool Table::mayMatchAtTile(const Tile& tile) const {
-    auto piece = tile.getTileObject();
-    if (!piece || !piece->isMatchable()) return false;
-    const int colour = piece->matchIndex();
-    const int row = tile.getRow();
-    const int column = tile.getColumn();
-    auto same = [&](int rows, int columns) {
-        const int r = row + rows;
-        const int c = column + columns;
-        if (r < 0 || r >= _numberOfRows || c < 0 || c >= _numberOfColumns) return false;
-        const auto& other = _fastAccessTiles[static_cast<std::size_t>(r) * _numberOfColumns + c];
-        if (!other || !isTileInFocus(*other)) return false;
-        const auto* object = other->getTileObject().get();
-        return object && object->isMatchable() && object->matchIndex() == colour;
-    };
-    const bool left = same(0, -1), right = same(0, 1), up = same(1, 0), down = same(-1, 0);
-    if ((left && (right || same(0, -2))) || (right && same(0, 2))) return true;
-    if ((down && (up || same(-2, 0))) || (up && same(2, 0))) return true;
-    return (left && up && same(1, -1)) || (right && up && same(1, 1)) || (left && down && same(-1, -1)) ||
-           (right && down && same(-1, 1));
+void Table::fillMoveSearchPlaces(MoveSearch& search) const {
+    search.rows = _numberOfRows;
+    search.columns = _numberOfColumns;
+    search.places.assign(static_cast<std::size_t>(_numberOfRows) * _numberOfColumns, {});
+    for (const auto& tile : _tiles) {
+        if (!isTileInFocus(*tile)) continue;
+        auto piece = tile->getTileObject();
+        if (!piece) continue;
+        auto& place = search.at(*tile);
+        if (piece->isMatchable()) place.colour = piece->matchIndex();
+        if (auto* ore = dynamic_cast<const Ore*>(piece.get())) {
+            place.ore = true;
+            place.bombType = static_cast<int>(ore->getBombType());
+        }
+        place.selectable = tile->canBeSelected() && piece->isSwappable();
+    }
 }
 
 int Table::classifyMatchesAtTile(const std::shared_ptr<Tile>& tile, const TileObject& moved,
                                  std::vector<std::shared_ptr<Tile>>& highlight) {
-    if (!mayMatchAtTile(*tile)) return kNoClass;
     // Only what this collection adds is read and taken back.
     const auto before = static_cast<std::ptrdiff_t>(_pendingMatches.size());
     retrieveAndMarkAnyMatchAtTile(tile);
@@ -254,39 +270,43 @@ int Table::classifyMatchesAtTile(const std::shared_ptr<Tile>& tile, const TileOb
 }
 
 void Table::searchMoves(MoveSearch& search) {
-    auto selectable = [this](const Tile& tile) {
-        if (!isTileInFocus(tile) || !tile.canBeSelected()) return false;
-        auto piece = tile.getTileObject();
-        return piece && piece->isSwappable();
-    };
+    fillMoveSearchPlaces(search);
     for (const auto& a : _tiles) {
-        if (!selectable(*a)) continue;
+        if (!search.at(*a).selectable) continue;
         for (const auto& b : a->getPhysicalAdjacentTiles()) {
-            if (!selectable(*b)) continue;
-            const auto fromA = a->getTileObject();
-            const auto fromB = b->getTileObject();
-            a->setTileObject(fromB);
-            b->setTileObject(fromA);
-            const int typeA = bombTypeOf(*fromA);
-            const int typeB = bombTypeOf(*fromB);
-            std::vector<std::shared_ptr<Tile>> highlight{a, b};
+            auto& placeA = search.at(*a);
+            auto& placeB = search.at(*b);
+            if (!placeB.selectable) continue;
             std::array<int, 2> classes{kNoClass, kNoClass};
+            std::vector<std::shared_ptr<Tile>> highlight;
+            const int typeA = placeA.bombType;
+            const int typeB = placeB.bombType;
             if (typeA >= 5 && typeB >= 5) {
                 classes[0] = kTwoColourBombs;
-            } else if ((typeA >= 5 && isOre(*fromB)) || (typeB >= 5 && isOre(*fromA))) {
+            } else if ((typeA >= 5 && placeB.ore) || (typeB >= 5 && placeA.ore)) {
                 classes[0] = kColourBombWithOre;
             } else if (typeA > 0 && typeB > 0) {
                 classes[0] = kTwoBombs;
             } else {
-                classes[0] = classifyMatchesAtTile(a, *fromB, highlight);
-                classes[1] = classifyMatchesAtTile(b, *fromA, highlight);
+                std::swap(placeA.colour, placeB.colour);
+                const bool atA = search.mayMatchAt(*a);
+                const bool atB = search.mayMatchAt(*b);
+                std::swap(placeA.colour, placeB.colour);
+                if (!atA && !atB) continue;
+                const auto fromA = a->getTileObject();
+                const auto fromB = b->getTileObject();
+                a->setTileObject(fromB);
+                b->setTileObject(fromA);
+                highlight = {a, b};
+                if (atA) classes[0] = classifyMatchesAtTile(a, *fromB, highlight);
+                if (atB) classes[1] = classifyMatchesAtTile(b, *fromA, highlight);
+                a->setTileObject(fromA);
+                b->setTileObject(fromB);
             }
-            a->setTileObject(fromA);
-            b->setTileObject(fromB);
             for (int found : classes) {
                 if (found == kNoClass || (search.best && found >= search.bestClass)) continue;
                 search.bestClass = found;
-                search.best = PossibleMove{{a, b}, highlight};
+                search.best = PossibleMove{{a, b}, highlight.empty() ? std::vector{a, b} : highlight};
             }
             if (search.best && (search.anyWillDo || search.bestClass == kTwoColourBombs)) return;
         }
