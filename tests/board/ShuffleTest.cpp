@@ -313,5 +313,27 @@ TEST_F(Shuffle, ASeededShuffleReplaysExactly) {
               (std::vector<std::string>{"1 2 3 4 5", "2 3 4 5 1", "3 4 5 1 2", "4 5 1 2 3", "5 1 2 3 4"}));
 }
 
+// The driver settles as the level does: a stuck board is shuffled, and the move ends on a board with a move.
+TEST_F(Shuffle, ThePlayShufflesAStuckBoardBeforeItRests) {
+    BoardPicture board{kRows, kStuck};
+    CascadeDriver driver(board.table());
+    EXPECT_GT(driver.runToRest(), 1) << "the shuffle keeps the move going";
+    EXPECT_EQ(driver.shufflesRun(), 1);
+    EXPECT_EQ(driver.events(), std::vector<std::string>{"shuffle"});
+    ASSERT_TRUE(driver.lastMove());
+    EXPECT_FALSE(driver.stuck());
+    EXPECT_NE(board.pieces(), kStuck);
+}
+
+TEST_F(Shuffle, ThePlayEndsWhenTheShuffleFindsNoMove) {
+    BoardPicture board{std::vector<std::string>{".#.#."}, std::vector<std::string>{"1 # 2 # 3"}};
+    CascadeDriver driver(board.table());
+    EXPECT_GT(driver.runToRest(), 0);
+    EXPECT_TRUE(driver.stuck());
+    EXPECT_FALSE(driver.lastMove());
+    EXPECT_FALSE(driver.frame()) << "no second shuffle";
+    EXPECT_EQ(driver.shufflesRun(), 1);
+}
+
 }  // namespace
 }  // namespace bm::test

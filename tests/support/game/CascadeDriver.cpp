@@ -74,12 +74,27 @@ bool CascadeDriver::frame(double ms) {
         busy = tile->animateTileObjectFalling(ms) || busy;
     // A running bomb effect keeps the move going; its hits come from the animation clock.
     if (busy || _table->isProcessingBomb()) return true;
+    if (_shuffling) return true;
     _table->retrieveAndMarkAllMatches();
     _table->clearAllMatchedMark();
-    if (!_table->hasAnyPendingMatches()) return false;
+    if (!_table->hasAnyPendingMatches()) return settle();
     _table->performAllPendingMatches();
     _table->startResolvingNullTileObjects();
     _table->performAllBombs();
+    return true;
+}
+
+bool CascadeDriver::settle() {
+    if (_stuck) return false;
+    _lastMove = _table->getBiggestMoves();
+    if (_lastMove) return false;
+    ++_shufflesRun;
+    add("shuffle");
+    _shuffling = true;
+    _table->gatherTileObjectsForShufflingWithCallback([this](bool found) {
+        _shuffling = false;
+        _stuck = !found;
+    });
     return true;
 }
 

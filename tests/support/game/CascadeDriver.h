@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,17 +34,30 @@ class CascadeDriver {
     int runToRest(int limit = 2000, const std::function<void(int frame)>& onFrame = {});
 
     const std::vector<std::string>& events() const { return _events; }
+
+    // The level's settle: the move search, and a shuffle when it finds none; the move stays resolving until
+    // the shuffle's answer. A shuffle that finds no move ends the play: later settles search no more.
+    const std::optional<Table::PossibleMove>& lastMove() const { return _lastMove; }
+    int shufflesRun() const { return _shufflesRun; }
+    bool stuck() const { return _stuck; }
     int framesRun() const { return _framesRun; }
 
   private:
     static std::string placeOf(const Tile& tile);
     void add(std::string line) { _events.push_back(std::move(line)); }
 
+    bool settle();
+
     std::shared_ptr<Table> _table;
     std::vector<std::string> _events;
     int _framesRun = 0;
     // The level's countdown that arms the ore-drop sound while pieces fall, in milliseconds.
     double _oreDropCountdown = 0;
+    // The settle's move search and shuffle.
+    std::optional<Table::PossibleMove> _lastMove;
+    int _shufflesRun = 0;
+    bool _shuffling = false;
+    bool _stuck = false;
 };
 
 }  // namespace bm::test
