@@ -335,5 +335,62 @@ TEST_F(Shuffle, ThePlayEndsWhenTheShuffleFindsNoMove) {
     EXPECT_EQ(driver.shufflesRun(), 1);
 }
 
+// Frames of a shuffle on an 8 x 8 board with a coal at (6, 2) and a water ore at (1, 5), which stay: the
+// gathering, the pieces at the point when dealt, the flight back. Kept under BM_SHOTS_DIR for a person to
+// look at.
+TEST_F(Shuffle, FrameCapturesOfAShuffle) {
+    std::vector<std::string> pieces;
+    for (int row = 7; row >= 0; --row) {
+        std::string line;
+        for (int column = 0; column < 8; ++column) {
+            if (!line.empty()) line += ' ';
+            line += std::to_string(1 + (row + 2 * column) % 5);
+        }
+        pieces.push_back(line);
+    }
+    pieces[1].replace(4, 1, "C");
+    pieces[6].insert(11, "w");
+    BoardPicture board{std::vector<std::string>(8, "........"), pieces};
+    auto& table = *board.table();
+
+    const ShotFolder shots;
+    auto& root = *startup->director()->stageRoot();
+    std::vector<std::shared_ptr<rt::DisplayObject>> hidden;
+    for (int i = 0; i < root.numChildren(); ++i) {
+        if (root.getChildAt(i)->visible()) hidden.push_back(root.getChildAt(i));
+    }
+    for (const auto& child : hidden)
+        child->setVisible(false);
+    const double side = 8 * Tile::tileWidth + 2 * Tile::borderWidth;
+    table.setX((GlobalState::screenWidth - side) / 2);
+    table.setY((GlobalState::screenHeight + side) / 2);
+    root.addChild(board.table());
+
+    start(table);
+    int saved = 0;
+    bool sawDeal = false;
+    for (int frame = 1; frame <= 90 && answers.empty(); ++frame) {
+        startup->app.step();
+        // The frame that deals: every piece still at the gathering point.
+        const bool dealt = !sawDeal && board.pieces() != pieces;
+        sawDeal = sawDeal || dealt;
+        if (frame % 6 != 1 && !dealt) continue;
+        const auto name =
+            std::string("shuffle-") + std::to_string(100 + frame).substr(1) + (dealt ? "-dealt" : "");
+        if (startup->app.saveScreenshot(shots.file(name + ".png"))) ++saved;
+    }
+    startup->app.step();
+    startup->app.saveScreenshot(shots.file("shuffle-landed.png"));
+    board.table()->removeFromParent(false);
+    for (const auto& child : hidden)
+        child->setVisible(true);
+
+    EXPECT_TRUE(sawDeal);
+    EXPECT_GT(saved, 5);
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_EQ(board.at(6, 2)->getTileObject()->matchIndex(), 0) << "the coal stays";
+    EXPECT_TRUE(std::static_pointer_cast<Ore>(board.at(1, 5)->getTileObject())->isWaterOre());
+}
+
 }  // namespace
 }  // namespace bm::test
