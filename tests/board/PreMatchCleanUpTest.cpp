@@ -126,7 +126,7 @@ TEST_P(PreMatchCleanUpStuck, EndsAtTheCapsWithTheWindowRestored) {
     EXPECT_EQ(table.getFocusingRow(), row);
     EXPECT_EQ(table.getFocusingColumn(), column);
     EXPECT_EQ(table.getFocusingSize(), 8);
-    rt::Random::shared().clearScript();
+    Ore::resetExcludeOreColoursForTests();
 }
 
 INSTANTIATE_TEST_SUITE_P(
