@@ -294,6 +294,53 @@ class Table : public rt::Sprite {
     int getNumberOfFires() const;
     int getNumberOfLightnings() const;
     // ---- end of time bombs, water, spread ----
+    // ---- Pre-match clean-up, possible-move search, shuffle ----
+    // Recolours plain jewels until no line of three and no 2x2 square of one colour is left on the board.
+    // Bounded: a board whose allowed colours cannot break every shape keeps what it has (logged).
+    void eliminateAllPreMatches();
+    static constexpr int maxPreMatchDrawsPerCell = 32;
+    static constexpr int maxPreMatchSweeps = 64;
+    // The clean-up's own detectors. Type 1 asks for a line of three, types 2 and 3 for a square.
+    std::optional<std::vector<std::shared_ptr<Tile>>> hasMatchTypeAtTile(const std::shared_ptr<Tile>& anchor,
+                                                                         int matchType) const;
+    std::optional<std::vector<std::shared_ptr<Tile>>> hasThreeMatchAtTile(
+        const std::shared_ptr<Tile>& anchor) const;
+    std::optional<std::vector<std::shared_ptr<Tile>>> has2x2MatchAtTile(
+        const std::shared_ptr<Tile>& anchor) const;
+    // The cells of the rectangle, row by row, that lie in the window, exist, are not `exclude` and are
+    // unmarked.
+    std::vector<std::shared_ptr<Tile>> getUnmatchTileFromRowToRowFromColumnToColumnExclude(
+        int firstRow, int lastRow, int firstColumn, int lastColumn,
+        const std::shared_ptr<Tile>& exclude) const;
+    static bool doesMatchWithTiles(const Tile& anchor, const std::vector<std::shared_ptr<Tile>>& tiles);
+
+    // The best swap in the window: the pair, and the cells the hint rocks (the pair first, then the
+    // members of the matches the swap makes). The board model is left exactly as found.
+    struct PossibleMove {
+        std::vector<std::shared_ptr<Tile>> move;
+        std::vector<std::shared_ptr<Tile>> highlight;
+    };
+    std::optional<PossibleMove> getBiggestMoves();
+    bool areThereAnyPossibleMoves();
+
+    // The plain jewels of the window fly together, are dealt out again until the window has no ready
+    // match and a move, and fly back. The callback comes once, after the last landing (on the next frame
+    // when nothing takes part), with true when the board then has a move; at the dealing's bounds the
+    // pieces go back to their own cells and colours and it gets false.
+    using DoneShufflingCallback = std::function<void(bool foundMove)>;
+    static constexpr int maxFailedDeals = 10000;
+    static constexpr int maxReadyMatchDeals = 100000;
+    static constexpr int dealsPerRecolour = 100;
+    void gatherTileObjectsForShufflingWithCallback(DoneShufflingCallback callback);
+    void doneTweenShuffle();
+    void shuffle();
+    void doneTweenAfterShuffle(const std::shared_ptr<TileObject>& piece);
+    rt::Point shufflingPoint() const;
+    const std::vector<std::shared_ptr<Tile>>& shufflingTiles() const { return _shufflingTiles; }
+    const std::vector<std::shared_ptr<TileObject>>& shufflingTileObjects() const {
+        return _shufflingTileObjects;
+    }
+    int shufflingTweenCount() const { return _shufflingTweenCount; }
 
     // Layers.
     using Layer = std::shared_ptr<rt::Sprite>;
@@ -335,6 +382,25 @@ class Table : public rt::Sprite {
 
     template <typename Function, typename... Args>
     static void report(const Function& function, Args&&... args);
+
+    // ---- Pre-match clean-up, possible-move search, shuffle ----
+    int countPreMatchShapes() const;
+    bool recolourPreMatchesOfPass(int matchType);
+    struct MoveSearch;
+    void fillMoveSearchPlaces(MoveSearch& search) const;
+    void searchMoves(MoveSearch& search);
+    int classifyMatchesAtTile(const std::shared_ptr<Tile>& tile, const TileObject& moved,
+                              std::vector<std::shared_ptr<Tile>>& highlight);
+    bool hasReadyMatch();
+    void restoreShufflingPieces();
+    void startShuffleFlight(const std::shared_ptr<TileObject>& piece, rt::Point to,
+                            std::function<void()> done);
+    std::vector<std::shared_ptr<Tile>> _shufflingTiles;
+    std::vector<std::shared_ptr<TileObject>> _shufflingTileObjects;
+    std::vector<int> _shufflingColours;
+    int _shufflingTweenCount = 0;
+    DoneShufflingCallback _doneShufflingCallback;
+    bool _shuffleFoundMove = false;
 
     std::vector<std::shared_ptr<Tile>> _tiles;
     std::vector<std::shared_ptr<Tile>> _fastAccessTiles;

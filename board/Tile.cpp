@@ -107,10 +107,14 @@ bool Tile::passesPhysicalTest(Direction direction) const {
 }
 
 std::vector<std::shared_ptr<Tile>> Tile::getPhysicalAdjacentTiles() const {
+    // The move search asks this hundreds of times a settle: one lock per link and one allocation.
     std::vector<std::shared_ptr<Tile>> result;
-    for (int code = 0; code < kDirectionCount; ++code) {
-        auto direction = static_cast<Direction>(code);
-        if (passesPhysicalTest(direction)) result.push_back(getAdjacentTileAtDirection(direction));
+    result.reserve(4);
+    for (const auto& link : _adjacentTiles) {
+        auto tile = link.lock();
+        if (!tile || tile->isWarpNode()) continue;
+        if (std::abs(tile->_row - _row) + std::abs(tile->_column - _column) == 1)
+            result.push_back(std::move(tile));
     }
     return result;
 }

@@ -105,12 +105,15 @@ class SeededPlay {
             if (!swapOnce()) return;
             rests.push_back(
                 driver.runToRest(2000, n == 0 ? onFirstCascadeFrame : std::function<void(int)>{}));
+            restsWithAMove.push_back(driver.lastMove().has_value());
         }
     }
 
     BoardPicture board{std::vector<std::string>(6, "......")};
     CascadeDriver driver{board.table()};
     std::vector<int> rests;
+    // Whether the move search found a move where each swap came to rest.
+    std::vector<bool> restsWithAMove;
     std::vector<std::string> swapsMade;
 
   private:
@@ -163,6 +166,7 @@ TEST_F(Cascade, SeededReplayIsIdentical) {
     ASSERT_EQ(first.swapsMade.size(), 4u) << "the board offers four moves in a row";
     for (int rest : first.rests)
         EXPECT_GT(rest, 0) << "every move comes to rest";
+    EXPECT_EQ(first.restsWithAMove, std::vector<bool>(4, true)) << "each on a board with a move";
     EXPECT_EQ(second.swapsMade, first.swapsMade);
     EXPECT_EQ(second.rests, first.rests);
     EXPECT_EQ(second.driver.events(), first.driver.events());

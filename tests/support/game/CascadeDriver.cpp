@@ -82,13 +82,14 @@ bool CascadeDriver::frame(double ms) {
         busy = tile->animateTileObjectFalling(ms) || busy;
     // A running bomb effect keeps the move going; its hits come from the animation clock.
     if (busy || _table->isProcessingBomb()) return true;
+    if (_shuffling) return true;
     _table->performAllTimeBombs();
     if (_table->isProcessingBomb()) return true;
     _table->retrieveAndMarkAllMatches();
     _table->clearAllMatchedMark();
     if (!_table->hasAnyPendingMatches()) {
         spreadAtRest();
-        return false;
+        return settle();
     }
     _table->performAllPendingMatches();
     _table->startResolvingNullTileObjects();
@@ -102,6 +103,20 @@ void CascadeDriver::spreadAtRest() {
     if (_spread == Spread::Fire && _table->anyFireLeft() && _table->increaseFire()) add("fire spread");
     if (_spread == Spread::Lightning && _table->anyLightningLeft() && _table->increaseLightning())
         add("lightning spread");
+}
+
+bool CascadeDriver::settle() {
+    if (_stuck) return false;
+    _lastMove = _table->getBiggestMoves();
+    if (_lastMove) return false;
+    ++_shufflesRun;
+    add("shuffle");
+    _shuffling = true;
+    _table->gatherTileObjectsForShufflingWithCallback([this](bool found) {
+        _shuffling = false;
+        _stuck = !found;
+    });
+    return true;
 }
 
 int CascadeDriver::runToRest(int limit, const std::function<void(int frame)>& onFrame) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,11 +41,18 @@ class CascadeDriver {
     // "lightning spread".
     enum class Spread { None, Fire, Lightning };
     void setSpread(Spread spread) { _spread = spread; }
+    // The level's settle: the move search, and a shuffle when it finds none; the move stays resolving until
+    // the shuffle's answer. A shuffle that finds no move ends the play: later settles search no more.
+    const std::optional<Table::PossibleMove>& lastMove() const { return _lastMove; }
+    int shufflesRun() const { return _shufflesRun; }
+    bool stuck() const { return _stuck; }
     int framesRun() const { return _framesRun; }
 
   private:
     static std::string placeOf(const Tile& tile);
     void add(std::string line) { _events.push_back(std::move(line)); }
+
+    bool settle();
 
     std::shared_ptr<Table> _table;
     std::vector<std::string> _events;
@@ -55,6 +63,11 @@ class CascadeDriver {
     void spreadAtRest();
     Spread _spread = Spread::None;
     bool _spreadDue = false;
+    // The settle's move search and shuffle.
+    std::optional<Table::PossibleMove> _lastMove;
+    int _shufflesRun = 0;
+    bool _shuffling = false;
+    bool _stuck = false;
 };
 
 }  // namespace bm::test
