@@ -87,11 +87,13 @@ class GameConfig {
         std::array<bool, 3> moreGameComingSoonFlags;
         std::array<std::string_view, 3> moreAndroidUrls;
         std::string_view fanPageUrl;  // this game's store page ("market://details?id=" + package), for Rate
+        std::string_view supportUrl;  // the maker's support page, for Support
     };
     static constexpr InfoDialogValues infoDialogValues{{"", "v0001", "v0001"},
                                                        {false, false, true},
                                                        {"", settings::otherGameStorePageUrl, ""},
-                                                       settings::storePageUrl};
+                                                       settings::storePageUrl,
+                                                       settings::supportPageUrl};
     static_assert(infoDialogValues.moreAndroidUrls[0].empty() && infoDialogValues.moreAndroidUrls[2].empty(),
                   "the placeholder and the coming-soon entry open nothing");
 
