@@ -256,28 +256,25 @@ void GamePlayScene::buildLevel(const LevelFile& file) {
         table->setFocusingColumn(_focuses.back().c);
         table->setFocusingRow(_focuses.back().r);
     }
+    if (!invalid) {
+        placeCamera(*table);
+        table->eliminateAllPreMatches();
+        if (_levelType == 2) invalid = file.placeBoxes(*table);
+    }
     if (invalid) {
         rt::log().error("level {}: the level file is invalid: {}", level(), *invalid);
         table->removeFromParent(true);
         abandonUnreadableLevel();
         return;
     }
+    // The board counts as built only once the whole file was found playable.
     _table = table;
-    placeCamera();
-    _table->eliminateAllPreMatches();
-    if (_levelType == 2) {
-        if (auto overHole = file.placeBoxes(*_table)) {
-            rt::log().error("level {}: the level file is invalid: {}", level(), *overHole);
-            abandonUnreadableLevel();
-            return;
-        }
-    }
     const auto [goal, countsUp] = file.objective(*_table);
     _ingameUI->setMaxProgress(goal, countsUp);
     if (_levelType == 6) _ingameUI->updateProgressInstantly(_table->getNumberOfAuraInFocus());
     if (_levelType == 2) _table->updateCrystalTiles();
     updateSize();
-    placeCamera();
+    placeCamera(*_table);
     if (file.startsWithRefill) {
         _table->startResolvingNullTileObjects();
         _animatingFalling = true;
@@ -293,12 +290,11 @@ double GamePlayScene::tableYAtRow(double row) const {
     return _maskY + _maskSize * _tableScale + row * Tile::tileHeight * _tableScale;
 }
 
-void GamePlayScene::placeCamera() {
-    if (!_table) return;
-    _table->setX(tableXAtColumn(_table->getFocusingColumn()));
-    _table->setY(tableYAtRow(_table->getFocusingRow()));
-    _nonMaskLayer->setX(_table->x());
-    _nonMaskLayer->setY(_table->y());
+void GamePlayScene::placeCamera(Table& table) {
+    table.setX(tableXAtColumn(table.getFocusingColumn()));
+    table.setY(tableYAtRow(table.getFocusingRow()));
+    _nonMaskLayer->setX(table.x());
+    _nonMaskLayer->setY(table.y());
 }
 
 void GamePlayScene::updateSize() {
@@ -378,7 +374,7 @@ void GamePlayScene::focusMove() {
         ->animate(rt::Property::of(table, &rt::DisplayObject::x, &rt::DisplayObject::setX), x)
         .animate(rt::Property::of(table, &rt::DisplayObject::y, &rt::DisplayObject::setY), y)
         .setOnComplete(guarded([](GamePlayScene& s) {
-            s.placeCamera();
+            s.placeCamera(*s._table);
             s.moveCheck();
         }));
 }

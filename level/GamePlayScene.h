@@ -109,7 +109,7 @@ class GamePlayScene : public BaseScene {
   private:
     void loadLevelFile();
     void buildLevel(const LevelFile& file);
-    void placeCamera();
+    void placeCamera(Table& table);
     // Gives the energy back and returns to the map: the player loses nothing to a broken level file.
     void abandonUnreadableLevel();
     int episode() const;

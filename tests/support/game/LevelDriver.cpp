@@ -4,6 +4,7 @@
 
 #include "board/Table.h"
 #include "meta/LoseGameDialog.h"
+#include "runtime/app/Random.h"
 #include "meta/WonGameDialog.h"
 #include "shell/GameAssets.h"
 #include "support/game/BoardPicture.h"
@@ -12,52 +13,19 @@ namespace bm::test {
 
 using nlohmann::json;
 
-json gridLevel(int rows, int columns, int levelType) {
-    json tiles = json::array();
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            json links = json::array();
-            static constexpr int dr[8] = {1, 1, 0, -1, -1, -1, 0, 1};
-            static constexpr int dc[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-            for (int d = 0; d < 8; ++d) {
-                const int nr = r + dr[d];
-                const int nc = c + dc[d];
-                if (nr >= 0 && nr < rows && nc >= 0 && nc < columns) links.push_back({{"r", nr}, {"c", nc}, {"d", d}});
-            }
-            json cell = {{"r", r},           {"c", c},           {"io", {0, 1, 7}}, {"iow", {0, 1, 7}},
-                         {"oo", {4, 3, 5}},  {"oow", {4, 3, 5}}, {"tob", "ore"},    {"ajc", links}};
-            if (r == rows - 1) {
-                cell["gt"] = 1;
-                cell["gd"] = 0;
-            }
-            tiles.push_back(cell);
-        }
-    }
-    json level = {{"lt", levelType}, {"lm", 20}, {"tables", {{{"tiles", tiles}, {"eoc", {7, 8}}}}}};
-    if (levelType == 8) {
-        level["njc"] = 1;
-        level["nja"] = 30;
-    }
-    return level;
-}
-
-json& cellOf(json& level, int r, int c) {
-    for (json& cell : level["tables"][0]["tiles"])
-        if (cell["r"] == r && cell["c"] == c) return cell;
-    throw std::invalid_argument("no cell at " + std::to_string(r) + ", " + std::to_string(c));
-}
-
-LevelDriver::LevelDriver(json level, int levelNumber, LoadedGame::Setup setup)
-    : _game(std::move(setup)), _level(levelNumber) {
+LevelDriver::LevelDriver(json level, Options options) : _game(std::move(options.setup)), _level(options.level) {
     if (!_game.loaded) return;
-    GameAssets::shared().setJsonObjectForTests("level-" + std::to_string(levelNumber),
+    GameAssets::shared().setJsonObjectForTests("level-" + std::to_string(_level),
                                                std::make_shared<const json>(std::move(level)));
-    director().goToGamePlayLevel(levelNumber);
+    if (options.beforeStart) options.beforeStart(_game);
+    rt::Random::shared().clearScript();
+    rt::Random::shared().script(options.draws);
+    director().goToGamePlayLevel(_level);
 }
 
-std::unique_ptr<LevelDriver> LevelDriver::fromFile(const std::filesystem::path& file, int levelNumber) {
+std::unique_ptr<LevelDriver> LevelDriver::fromFile(const std::filesystem::path& file, Options options) {
     std::ifstream in(file);
-    return std::make_unique<LevelDriver>(json::parse(in, nullptr, false), levelNumber);
+    return std::make_unique<LevelDriver>(json::parse(in, nullptr, false), std::move(options));
 }
 
 GamePlayScene* LevelDriver::scene() const {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,14 +11,18 @@
 
 #include "level/GamePlayScene.h"
 #include "support/game/DirectorTestSupport.h"
+#include "support/game/LevelObjects.h"
 
 namespace bm::test {
 
-// Small level objects for tests: a rectangle of plain cells, bottom row first, each linked to its grid
-// neighbours, falling down and fed by generators along the top row. Tests add or change keys after.
-nlohmann::json gridLevel(int rows, int columns, int levelType = 8);
-// The cell entry at (r, c) of such a level.
-nlohmann::json& cellOf(nlohmann::json& level, int r, int c);
+struct LevelDriverOptions {
+    int level = 1;
+    // Scripted random draws, taken first by the build.
+    std::vector<double> draws{};
+    LoadedGame::Setup setup{.generatedTree = true};
+    // Runs once the game is up, just before the level starts.
+    std::function<void(LoadedGame&)> beforeStart{};
+};
 
 // Plays one level headless on the manual clock: the real start-up, the level object held under its key
 // (as a second attempt finds it), the scene built from it. Frames advance only when the driver steps.
@@ -25,15 +30,11 @@ class LevelDriver {
   public:
     enum class Ending { None, Won, Lost };
 
-    explicit LevelDriver(nlohmann::json level, int levelNumber = 1, LoadedGame::Setup setup = generated());
-    // A level file on disk, read as the game reads it.
-    static std::unique_ptr<LevelDriver> fromFile(const std::filesystem::path& file, int levelNumber = 1);
+    using Options = LevelDriverOptions;
 
-    static LoadedGame::Setup generated() {
-        LoadedGame::Setup setup;
-        setup.generatedTree = true;
-        return setup;
-    }
+    explicit LevelDriver(nlohmann::json level, Options options = {});
+    // A level file on disk, read as the game reads it.
+    static std::unique_ptr<LevelDriver> fromFile(const std::filesystem::path& file, Options options = {});
 
     bool loaded() const { return _game.loaded; }
     GamePlayScene* scene() const;
