@@ -57,7 +57,8 @@ auto GamePlayScene::guarded(F f) {
 std::shared_ptr<GamePlayScene> GamePlayScene::create(GameRecord record) {
     auto scene = std::make_shared<GamePlayScene>(CreateKey{}, std::move(record));
     scene->requestBackgrounds();
-    scene->_record.setStartGameInfoCallback(scene->guarded([](GamePlayScene& s, ResultCode code) { s.startLoader(static_cast<int>(code)); }));
+    scene->_record.setStartGameInfoCallback(
+        scene->guarded([](GamePlayScene& s, ResultCode code) { s.startLoader(static_cast<int>(code)); }));
     scene->_record.requestEnergyForStartOneGame();
     return scene;
 }
@@ -73,6 +74,8 @@ GamePlayScene::GamePlayScene(CreateKey, GameRecord record) : _record(std::move(r
     _darkRect->setAlpha(darkBgAlpha);
     _bgLayer->addChild(_darkRect);
     _bgStarLayer = newLayer(*_bgLayer);
+    // The stars wait for the layout that scatters them; piled at the corner they would show as a blot.
+    _bgStarLayer->setVisible(false);
     for (int i = 0; i < starCount; ++i) {
         if (auto star = GameAssets::shared().newImageFromTextureAtlas("ingame", "bg-star")) {
             star->setPivotX(star->width() / 2);
@@ -163,12 +166,15 @@ void GamePlayScene::requestBackgrounds() {
             continue;
         }
         assets.loadImage(name + "-" + version, name, guarded([name](GamePlayScene& s, double progress) {
-            // Reaches 1 whether or not the picture came: a missing one cannot be played around.
-            if (progress < 1 || GameAssets::shared().isImageLoaded(name) || s._bgFailed) return;
-            s._bgFailed = true;
-            rt::log().error("level {}: background \"{}\" could not be loaded", s.level(), name);
-            s.abandonUnreadableLevel();
-        }));
+                             // Reaches 1 whether or not the picture came: a missing one cannot be played
+                             // around.
+                             if (progress < 1 || GameAssets::shared().isImageLoaded(name) || s._bgFailed)
+                                 return;
+                             s._bgFailed = true;
+                             rt::log().error("level {}: background \"{}\" could not be loaded", s.level(),
+                                             name);
+                             s.abandonUnreadableLevel();
+                         }));
     }
 }
 
@@ -210,7 +216,8 @@ void GamePlayScene::loadLevelFile() {
         onLoaderComplete(1);
         return;
     }
-    assets.loadLevel(*file, name, guarded([](GamePlayScene& s, double progress) { s.onLoaderComplete(progress); }));
+    assets.loadLevel(*file, name,
+                     guarded([](GamePlayScene& s, double progress) { s.onLoaderComplete(progress); }));
 }
 
 void GamePlayScene::onLoaderComplete(double progress) {
@@ -328,8 +335,8 @@ void GamePlayScene::checkDoneLoading() {
     ++_revealCount;
     setVisible(true);
     if (LevelDirector* director = LevelDirector::shared()) director->removeLoadingSceneIfAny();
-    for (const std::shared_ptr<rt::DisplayObject>& target : {std::shared_ptr<rt::DisplayObject>(_hudLayer),
-                                                              std::shared_ptr<rt::DisplayObject>(_table)}) {
+    for (const std::shared_ptr<rt::DisplayObject>& target :
+         {std::shared_ptr<rt::DisplayObject>(_hudLayer), std::shared_ptr<rt::DisplayObject>(_table)}) {
         auto tween = tweenTo(target, revealSeconds, rt::Transitions::easeInOut);
         tween->animate(alphaOf(target), 1).setDelay(revealDelaySeconds);
         if (target == _table)
@@ -356,8 +363,10 @@ void GamePlayScene::checkTween() {
     ++_panCount;
     auto table = std::shared_ptr<rt::DisplayObject>(_table);
     tweenTo(table, panSeconds, rt::Transitions::easeInOut)
-        ->animate(rt::Property::of(table, &rt::DisplayObject::x, &rt::DisplayObject::setX), tableXAtColumn(point.c))
-        .animate(rt::Property::of(table, &rt::DisplayObject::y, &rt::DisplayObject::setY), tableYAtRow(point.r))
+        ->animate(rt::Property::of(table, &rt::DisplayObject::x, &rt::DisplayObject::setX),
+                  tableXAtColumn(point.c))
+        .animate(rt::Property::of(table, &rt::DisplayObject::y, &rt::DisplayObject::setY),
+                 tableYAtRow(point.r))
         .setOnComplete(guarded([](GamePlayScene& s) { s.checkTween(); }));
 }
 
@@ -400,7 +409,8 @@ bool GamePlayScene::swapTiles(const std::shared_ptr<Tile>& first, const std::sha
     if (!first->canBeSelected() || !second->canBeSelected()) return false;
     auto firstPiece = first->getTileObject();
     auto secondPiece = second->getTileObject();
-    if (!firstPiece || !secondPiece || !firstPiece->isSwappable() || !secondPiece->isSwappable()) return false;
+    if (!firstPiece || !secondPiece || !firstPiece->isSwappable() || !secondPiece->isSwappable())
+        return false;
     first->setTileObjectInstantly(secondPiece);
     second->setTileObjectInstantly(firstPiece);
     _table->retrieveAndMarkAnyMatchAtTile(second);
@@ -531,12 +541,14 @@ void GamePlayScene::exitGame() {
     if (!_table || _ending) {
         // Nothing built yet to fade: the loss follows at once.
         setTouchable(false);
-        if (!_ending && director) director->loseGame(level(), _levelType, 0, 5, _ingameUI->getObjectiveCountString());
+        if (!_ending && director)
+            director->loseGame(level(), _levelType, 0, 5, _ingameUI->getObjectiveCountString());
         return;
     }
     _ending = true;
     // The quit banner: in from below, a hold, out again, then the loss.
-    auto banner = std::make_shared<rt::Quad>(_maskSize * _tableScale, Tile::tileHeight * _tableScale, 0x2a1540);
+    auto banner =
+        std::make_shared<rt::Quad>(_maskSize * _tableScale, Tile::tileHeight * _tableScale, 0x2a1540);
     banner->setX(_maskX);
     banner->setY(GlobalState::screenHeight);
     _dialogLayer->addChild(banner);
@@ -545,9 +557,9 @@ void GamePlayScene::exitGame() {
         ->animate(rt::Property::of(banner, &rt::DisplayObject::y, &rt::DisplayObject::setY),
                   (GlobalState::screenHeight - banner->height()) / 2)
         .setOnComplete(guarded([](GamePlayScene& s) {
-            s.keepTimer(Helper::delayThenCallback(quitBannerHoldMs, s.guarded([](GamePlayScene& scene, DataTimer&) {
-                scene.slideOutQuitBanner();
-            })));
+            s.keepTimer(Helper::delayThenCallback(
+                quitBannerHoldMs,
+                s.guarded([](GamePlayScene& scene, DataTimer&) { scene.slideOutQuitBanner(); })));
         }));
 }
 
@@ -555,7 +567,8 @@ void GamePlayScene::slideOutQuitBanner() {
     auto banner = _quitBanner;
     if (!banner) return;
     tweenTo(banner, bannerSlideSeconds, rt::Transitions::easeIn)
-        ->animate(rt::Property::of(banner, &rt::DisplayObject::y, &rt::DisplayObject::setY), GlobalState::screenHeight)
+        ->animate(rt::Property::of(banner, &rt::DisplayObject::y, &rt::DisplayObject::setY),
+                  GlobalState::screenHeight)
         .setOnComplete(guarded([](GamePlayScene& s) {
             if (s._quitBanner) s._quitBanner->removeFromParent(true);
             s._quitBanner.reset();

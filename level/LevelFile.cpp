@@ -50,7 +50,8 @@ const json& list(const json& value, const std::string& what) {
 int place(const json& object, const char* key, const std::string& where) {
     const int value = integerAt(object, key, where);
     const int limit = std::string(key) == "r" ? Table::maxRows : Table::maxColumns;
-    if (value < 0 || value >= limit) reject(where + "." + key + " " + std::to_string(value) + " is off the board");
+    if (value < 0 || value >= limit)
+        reject(where + "." + key + " " + std::to_string(value) + " is off the board");
     return value;
 }
 
@@ -73,7 +74,8 @@ std::vector<LevelFile::BoxEntry> boxes(const json& value, const std::string& wha
         if (!box.is_object()) reject(where + " is not an object");
         LevelFile::BoxEntry entry{integerAt(box, "sz", where), place(box, "r", where), place(box, "c", where),
                                   box.contains("rt") ? integerAt(box, "rt", where) : 0};
-        if (entry.size < 1 || entry.size > 3) reject(where + ".sz " + std::to_string(entry.size) + " is not 1..3");
+        if (entry.size < 1 || entry.size > 3)
+            reject(where + ".sz " + std::to_string(entry.size) + " is not 1..3");
         result.push_back(entry);
     }
     return result;
@@ -195,16 +197,26 @@ std::optional<std::string> LevelFile::placeBoxes(Table& table) const {
 
 std::pair<int, bool> LevelFile::objective(const Table& table) const {
     switch (levelType) {
-        case 1: return {table.getNumberOfRows() - table.getWaterLevel(), true};
-        case 2: return {table.getNumberOfRemainingTBoxes(), true};
-        case 3: return {table.getNumberOfTotems(), true};
-        case 4: return {table.getNumberOfFires(), false};
-        case 5: return {table.getNumberOfMagitekTotems(), true};
-        case 6: return {numOfNeededAura, true};
-        case 7: return {table.getNumberOfLightnings(), false};
-        case 8: return {neededJewelsAmount, true};
-        case 9: return {numOfNeededMedal, true};
-        default: return {0, true};
+        case 1:
+            return {table.getNumberOfRows() - table.getWaterLevel(), true};
+        case 2:
+            return {table.getNumberOfRemainingTBoxes(), true};
+        case 3:
+            return {table.getNumberOfTotems(), true};
+        case 4:
+            return {table.getNumberOfFires(), false};
+        case 5:
+            return {table.getNumberOfMagitekTotems(), true};
+        case 6:
+            return {numOfNeededAura, true};
+        case 7:
+            return {table.getNumberOfLightnings(), false};
+        case 8:
+            return {neededJewelsAmount, true};
+        case 9:
+            return {numOfNeededMedal, true};
+        default:
+            return {0, true};
     }
 }
 

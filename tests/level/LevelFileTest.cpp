@@ -59,7 +59,10 @@ TEST_P(LevelFileRejection, TheWholeFileIsLoggedAndTheEnergyGoesBackOnTheWayToThe
 }
 
 const Rejection rejections[] = {
-    {"NotAnObject", [](json& l) { l = json::array({1, 2}); }},
+    {"NotAnObject",
+     [](json& l) {
+         l = json::array({1, 2});
+     }},
     {"MissingLevelType", [](json& l) { l.erase("lt"); }},
     {"MissingMoves", [](json& l) { l.erase("lm"); }},
     {"MissingTables", [](json& l) { l.erase("tables"); }},
@@ -196,19 +199,24 @@ std::vector<BuiltCase> builtCases() {
         {"NoAlternativeSetsUseTheBoxes", 9, 9, 2,
          [](json& l) {
              board(l)["ntboxes"] = 0;
-             board(l)["tboxes"] = json::array({{{"sz", 1}, {"r", 8}, {"c", 0}}, {{"sz", 1}, {"r", 8}, {"c", 2}}});
+             board(l)["tboxes"] =
+                 json::array({{{"sz", 1}, {"r", 8}, {"c", 0}}, {{"sz", 1}, {"r", 8}, {"c", 2}}});
              board(l)["tboxes1"] = json::array({{{"sz", 1}, {"r", 8}, {"c", 4}}});
          },
          [](LevelDriver& d) {
              EXPECT_EQ(d.table()->getNumberOfRemainingTBoxes(), 2);
              EXPECT_EQ(d.counter(), "0/2");
          }},
-        {"ThreeAlternativeSetsDrawTheSecond", 9, 9, 2,
+        {"ThreeAlternativeSetsDrawTheSecond",
+         9,
+         9,
+         2,
          [](json& l) {
              board(l)["ntboxes"] = 3;
              auto boxesAt = [](int count) {
                  json list = json::array();
-                 for (int i = 0; i < count; ++i) list.push_back({{"sz", 1}, {"r", 8}, {"c", 2 * i}});
+                 for (int i = 0; i < count; ++i)
+                     list.push_back({{"sz", 1}, {"r", 8}, {"c", 2 * i}});
                  return list;
              };
              board(l)["tboxes"] = boxesAt(4);
@@ -216,17 +224,23 @@ std::vector<BuiltCase> builtCases() {
              board(l)["tboxes2"] = boxesAt(2);
              board(l)["tboxes3"] = boxesAt(3);
          },
-         [](LevelDriver& d) { EXPECT_EQ(d.counter(), "0/2"); }, {0.5}},
-        {"ThreeAlternativeSetsTopDrawIsTheThird", 9, 9, 2,
+         [](LevelDriver& d) { EXPECT_EQ(d.counter(), "0/2"); },
+         {0.5}},
+        {"ThreeAlternativeSetsTopDrawIsTheThird",
+         9,
+         9,
+         2,
          [](json& l) {
              board(l)["ntboxes"] = 3;
              for (int k = 1; k <= 3; ++k) {
                  json list = json::array();
-                 for (int i = 0; i < k; ++i) list.push_back({{"sz", 1}, {"r", 8}, {"c", 2 * i}});
+                 for (int i = 0; i < k; ++i)
+                     list.push_back({{"sz", 1}, {"r", 8}, {"c", 2 * i}});
                  board(l)["tboxes" + std::to_string(k)] = list;
              }
          },
-         [](LevelDriver& d) { EXPECT_EQ(d.counter(), "0/3"); }, {0.999}},
+         [](LevelDriver& d) { EXPECT_EQ(d.counter(), "0/3"); },
+         {0.999}},
         {"ASevenBySevenBoardIsCentredInTheWindow", 7, 7, 8, [](json&) {},
          [](LevelDriver& d) {
              EXPECT_EQ(d.table()->getFocusingRow(), -1);
@@ -243,12 +257,14 @@ std::vector<BuiltCase> builtCases() {
         {"AuraGrowthStartsAtTheLitCells", 9, 9, 6,
          [](json& l) {
              l["nra"] = 10;
-             for (int c = 0; c < 3; ++c) cellOf(l, 0, c)["ar"] = 1;
+             for (int c = 0; c < 3; ++c)
+                 cellOf(l, 0, c)["ar"] = 1;
          },
          [](LevelDriver& d) { EXPECT_EQ(d.counter(), "3/10"); }},
         {"FireOutCountsDown", 9, 9, 4,
          [](json& l) {
-             for (int c = 0; c < 5; ++c) cellOf(l, 0, c)["ft"] = 1;
+             for (int c = 0; c < 5; ++c)
+                 cellOf(l, 0, c)["ft"] = 1;
          },
          [](LevelDriver& d) {
              EXPECT_EQ(d.counter(), "5");
@@ -257,16 +273,20 @@ std::vector<BuiltCase> builtCases() {
         {"RefillAtStartFillsTheEmptyCells", 9, 9, 8,
          [](json& l) {
              l["nsg"] = 0;
-             for (int c = 0; c < 9; ++c) cellOf(l, 8, c).erase("tob");
+             for (int c = 0; c < 9; ++c)
+                 cellOf(l, 8, c).erase("tob");
          },
          [](LevelDriver& d) {
              EXPECT_TRUE(d.scene()->animatingFalling());
              d.step(90);
              EXPECT_FALSE(d.scene()->animatingFalling());
-             for (int c = 0; c < 9; ++c) EXPECT_NE(tileAt(d, 8, c)->getTileObject(), nullptr);
+             for (int c = 0; c < 9; ++c)
+                 EXPECT_NE(tileAt(d, 8, c)->getTileObject(), nullptr);
          }},
         {"FocusPointsStartAtTheLastPoint", 12, 12, 8,
-         [](json& l) { board(l)["focuses"] = json::array({{{"r", 0}, {"c", 0}}, {{"r", 3}, {"c", 2}}}); },
+         [](json& l) {
+             board(l)["focuses"] = json::array({{{"r", 0}, {"c", 0}}, {{"r", 3}, {"c", 2}}});
+         },
          [](LevelDriver& d) {
              EXPECT_EQ(d.table()->getFocusingRow(), 3);
              EXPECT_EQ(d.table()->getFocusingColumn(), 2);

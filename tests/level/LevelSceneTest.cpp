@@ -32,7 +32,8 @@ bool stepUntil(LevelDriver& driver, const std::function<bool()>& done, int limit
 json levelWithFocuses(int count) {
     json level = test::gridLevel(12, 12);
     json points = json::array();
-    for (int i = 0; i < count; ++i) points.push_back({{"r", i}, {"c", i}});
+    for (int i = 0; i < count; ++i)
+        points.push_back({{"r", i}, {"c", i}});
     level["tables"][0]["focuses"] = points;
     return level;
 }
@@ -44,14 +45,13 @@ class LevelSceneBackgroundOrder : public testing::TestWithParam<int> {};
 TEST_P(LevelSceneBackgroundOrder, TheRevealRunsOnceWhicheverBackgroundComesFirst) {
     const int first = GetParam();
     const std::string firstName = std::string("bg-ingame-1-") + (first == 0 ? "h" : "v");
-    LevelDriver driver(test::gridLevel(9, 9), {.beforeStart = [&](test::LoadedGame& game) {
-                           // One background is in before the level starts; the other comes during the load.
-                           GameAssets::shared().loadImage(firstName + "-" + GameConfig::ingameBgVersions()[1],
-                                                          firstName);
-                           ASSERT_TRUE(test::stepUntil(game.app(), [&] {
-                               return GameAssets::shared().isImageLoaded(firstName);
-                           }));
-                       }});
+    LevelDriver driver(
+        test::gridLevel(9, 9), {.beforeStart = [&](test::LoadedGame& game) {
+            // One background is in before the level starts; the other comes during the load.
+            GameAssets::shared().loadImage(firstName + "-" + GameConfig::ingameBgVersions()[1], firstName);
+            ASSERT_TRUE(
+                test::stepUntil(game.app(), [&] { return GameAssets::shared().isImageLoaded(firstName); }));
+        }});
     GamePlayScene* scene = driver.scene();
     ASSERT_NE(scene, nullptr);
     ASSERT_NE(scene->table(), nullptr);
@@ -70,8 +70,9 @@ TEST_P(LevelSceneBackgroundOrder, TheRevealRunsOnceWhicheverBackgroundComesFirst
     EXPECT_EQ(scene->revealCount(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(LevelScene, LevelSceneBackgroundOrder, testing::Values(0, 1),
-                         [](const auto& info) { return info.param == 0 ? "LandscapeFirst" : "PortraitFirst"; });
+INSTANTIATE_TEST_SUITE_P(LevelScene, LevelSceneBackgroundOrder, testing::Values(0, 1), [](const auto& info) {
+    return info.param == 0 ? "LandscapeFirst" : "PortraitFirst";
+});
 
 TEST(LevelScene, AFailedBackgroundTakesTheUnreadableLevelsRoad) {
     test::LogCapture log;
@@ -114,7 +115,11 @@ TEST_P(LevelScenePan, PansFromTheLastPointBackToTheFirstThenFocuses) {
 
     test::ShotFolder shots;
     driver.app().saveScreenshot(shots.file("level-pan-" + std::to_string(points) + "-0-reveal.png"));
-    driver.step(frames(GamePlayScene::revealDelaySeconds + GamePlayScene::revealSeconds) + 1);
+    driver.step(frames(GamePlayScene::revealDelaySeconds + GamePlayScene::revealSeconds / 2));
+    EXPECT_GT(table->alpha(), 0);
+    EXPECT_LT(table->alpha(), 1);
+    driver.app().saveScreenshot(shots.file("level-pan-" + std::to_string(points) + "-0-fading-in.png"));
+    driver.step(frames(GamePlayScene::revealSeconds / 2) + 1);
     for (int pan = 1; pan < points; ++pan) {
         // Mid-pan: between the two points, heading for the next lower one.
         driver.step(frames(GamePlayScene::panSeconds / 2));

@@ -4,8 +4,8 @@
 
 #include "board/Table.h"
 #include "meta/LoseGameDialog.h"
-#include "runtime/app/Random.h"
 #include "meta/WonGameDialog.h"
+#include "runtime/app/Random.h"
 #include "shell/GameAssets.h"
 #include "support/game/BoardPicture.h"
 
@@ -13,7 +13,8 @@ namespace bm::test {
 
 using nlohmann::json;
 
-LevelDriver::LevelDriver(json level, Options options) : _game(std::move(options.setup)), _level(options.level) {
+LevelDriver::LevelDriver(json level, Options options)
+    : _game(std::move(options.setup)), _level(options.level) {
     if (!_game.loaded) return;
     GameAssets::shared().setJsonObjectForTests("level-" + std::to_string(_level),
                                                std::make_shared<const json>(std::move(level)));

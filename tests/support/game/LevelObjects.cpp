@@ -17,10 +17,11 @@ json gridLevel(int rows, int columns, int levelType) {
             for (int d = 0; d < 8; ++d) {
                 const int nr = r + dr[d];
                 const int nc = c + dc[d];
-                if (nr >= 0 && nr < rows && nc >= 0 && nc < columns) links.push_back({{"r", nr}, {"c", nc}, {"d", d}});
+                if (nr >= 0 && nr < rows && nc >= 0 && nc < columns)
+                    links.push_back({{"r", nr}, {"c", nc}, {"d", d}});
             }
-            json cell = {{"r", r},           {"c", c},           {"io", {0, 1, 7}}, {"iow", {0, 1, 7}},
-                         {"oo", {4, 3, 5}},  {"oow", {4, 3, 5}}, {"tob", "ore"},    {"ajc", links}};
+            json cell = {{"r", r},          {"c", c},           {"io", {0, 1, 7}}, {"iow", {0, 1, 7}},
+                         {"oo", {4, 3, 5}}, {"oow", {4, 3, 5}}, {"tob", "ore"},    {"ajc", links}};
             if (r == rows - 1) {
                 cell["gt"] = 1;
                 cell["gd"] = 0;
