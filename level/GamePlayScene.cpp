@@ -91,11 +91,10 @@ GamePlayScene::GamePlayScene(CreateKey, GameRecord record) : _record(std::move(r
     _tableLayer->setMask(_mask);
     _nonMaskLayer = newLayer(*this);
     _highlightLayer = std::make_shared<rt::Sprite>();
-    if (auto highlight = GameAssets::shared().newImageFromTextureAtlas("tiles", "highlight")) {
-        highlight->setPivotX(highlight->width() / 2);
-        highlight->setPivotY(highlight->height() / 2);
-        highlight->setVisible(false);
-        _highlightLayer->addChild(highlight);
+    _selectedHighlight = GameAssets::shared().newImageFromTextureAtlas("tiles", "highlight");
+    if (_selectedHighlight) {
+        _selectedHighlight->setPivotX(_selectedHighlight->width() / 2);
+        _selectedHighlight->setPivotY(_selectedHighlight->height() / 2);
     }
     _overlayGameLayer = newLayer(*this);
     _hudLayer = newLayer(*_overlayGameLayer);
@@ -109,6 +108,7 @@ GamePlayScene::GamePlayScene(CreateKey, GameRecord record) : _record(std::move(r
     _dialogLayer = newLayer(*_overlayGameLayer);
     updateSize();
     setVisible(false);
+    addEventListener(rt::Event::TOUCH, [this](rt::Event& event) { onTouch(event); });
     if (SoundManager* sound = SoundManager::singleton()) sound->stopBGM();
 }
 

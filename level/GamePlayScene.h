@@ -12,12 +12,16 @@
 #include "level/LevelFile.h"
 #include "player/GameRecord.h"
 #include "runtime/anim/Tween.h"
+#include "runtime/display/Point.h"
 #include "shell/BaseScene.h"
 #include "shell/DataTimer.h"
 
 namespace rt {
+class Event;
 class Image;
 class Quad;
+class Touch;
+class TouchEvent;
 }  // namespace rt
 
 namespace bm {
@@ -75,6 +79,24 @@ class GamePlayScene : public BaseScene {
     void gotGold();
     void updateHudStates();
 
+    // Touches on the board: selection and swap requests.
+    void onTouch(rt::Event& event);
+    void onTouchDown(const rt::Touch& touch);
+    void onTouchMove(const rt::Touch& touch);
+    void onTouchUp(const rt::Touch& touch);
+    void onTouchHover(const rt::Touch& touch);
+    // The selectable cell under the touch, or none.
+    std::shared_ptr<Tile> getSelectTile(const rt::Touch& touch) const;
+    // Any cell under the touch, or none.
+    std::shared_ptr<Tile> getVictimTile(const rt::Touch& touch) const;
+    const std::shared_ptr<Tile>& selectedTile() const { return _selectedTile; }
+    const std::shared_ptr<rt::Image>& selectedHighlight() const { return _selectedHighlight; }
+    rt::Point previousMousePosition() const { return _previousMousePosition; }
+    bool ignoreTouchEvents() const { return _ignoreTouchEvents; }
+    void setIgnoreTouchEvents(bool value) { _ignoreTouchEvents = value; }
+    bool hammer() const { return _hammer; }
+    void setHammer(bool armed) { _hammer = armed; }
+
     int level() const { return _record.getLevel(); }
     GameRecord& record() { return _record; }
     bool levelReady() const { return _levelReady; }
@@ -107,6 +129,18 @@ class GamePlayScene : public BaseScene {
     void onDispose() override;
 
   private:
+    // Touch selection.
+    void selectTile(const std::shared_ptr<Tile>& tile);
+    void clearSelection();
+    void showHighlightOnSelection();
+    bool isSelectable(const std::shared_ptr<Tile>& tile) const;
+    std::shared_ptr<Tile> tileUnder(const rt::Touch& touch, bool selectableOnly) const;
+    // Seams for the banners, the hammer and the swap of the following work; they take nothing yet.
+    bool touchHammerButton(const rt::TouchEvent& event);
+    bool skipHoldingBanner();
+    void useHammer(const rt::Touch& touch);
+    void swapBetweenTiles(const std::shared_ptr<Tile>& from, const std::shared_ptr<Tile>& to);
+
     void loadLevelFile();
     void buildLevel(const LevelFile& file);
     void placeCamera(Table& table);
@@ -169,6 +203,13 @@ class GamePlayScene : public BaseScene {
     bool _animatingFalling = false;
     bool _startedTheGame = false;
     bool _shuffling = false;
+    // Touch selection.
+    std::shared_ptr<Tile> _selectedTile;
+    std::shared_ptr<rt::Image> _selectedHighlight;
+    rt::Point _previousMousePosition;
+    bool _ignoreTouchEvents = false;
+    bool _hammer = false;
+
     std::vector<std::weak_ptr<rt::Tween>> _tweens;
     std::vector<std::weak_ptr<DataTimer>> _timers;
 };
