@@ -194,13 +194,17 @@ bool IngameUI::isStarEarned(int index) const {
     return index >= 0 && index < 3 && _earned[static_cast<std::size_t>(index)];
 }
 
-void IngameUI::redrawGauge() {
+double IngameUI::gaugeFractionFor(int score, const std::array<int, 3>& scoreForStars) {
     // A zero divisor (thresholds that are not increasing) counts that half as full.
-    const double s = std::max(_score, 0);
-    const double t2 = _scoreForStars[1], t3 = _scoreForStars[2];
+    const double s = std::max(score, 0);
+    const double t2 = scoreForStars[1], t3 = scoreForStars[2];
     const double a = t2 > 0 ? std::min(s / t2, 1.0) * 0.5 : 0.5;
-    const double b = a < 0.5 ? 0 : t3 - t2 > 0 ? std::clamp((s - t2) / (t3 - t2), 0.0, 1.0) * 0.5 : 0.5;
-    _gaugeFraction = a + b;
+    if (a < 0.5) return a;
+    return a + (t3 - t2 > 0 ? std::clamp((s - t2) / (t3 - t2), 0.0, 1.0) * 0.5 : 0.5);
+}
+
+void IngameUI::redrawGauge() {
+    _gaugeFraction = gaugeFractionFor(_score, _scoreForStars);
     _gaugeFill->setScaleX(_gaugeFraction * _gaugeBg->scaleX());
 }
 

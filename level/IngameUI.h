@@ -59,6 +59,8 @@ class IngameUI : public rt::Sprite {
     const std::array<int, 3>& scoreForStars() const { return _scoreForStars; }
     // Share of the gauge filled, 0 to 1.
     double gaugeFraction() const { return _gaugeFraction; }
+    // The share for a score: half at the two-star score, all at the three-star score.
+    static double gaugeFractionFor(int score, const std::array<int, 3>& scoreForStars);
     bool isStarEarned(int index) const;
     // Star effects started over the panel's life.
     int starEffectCount() const { return _starEffectCount; }
