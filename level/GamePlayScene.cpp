@@ -317,11 +317,29 @@ void GamePlayScene::updateSize() {
         const double scale = std::max(w / std::max(bg->width(), 1.0), h / std::max(bg->height(), 1.0));
         bg->setScale(scale);
     }
-    // The 9 x 9 window fits the shorter side with a margin; the HUD's own layout comes with the panel.
-    _tableScale = std::min(1.0, 0.9 * std::min(w, h) / _maskSize);
+    // The panel takes the left part in landscape and a band across the top in portrait; the 9 x 9 window
+    // fits the rest with a margin.
+    _ingameUI->updateSize();
+    double areaX = 0, areaY = 0, areaW = w, areaH = h;
+    if (GlobalState::isVertical) {
+        _ingameUI->setScale(1);
+        _ingameUI->setX(0);
+        _ingameUI->setY(0);
+        areaY = GameConfig::ingameUIVerticalRatioY * h;
+        areaH = h - areaY;
+    } else {
+        areaX = GameConfig::ingameUIHorizontalRatioX * w;
+        areaW = w - areaX;
+        const double uiW = std::max(_ingameUI->width(), 1.0), uiH = std::max(_ingameUI->height(), 1.0);
+        const double scale = std::min(0.32 * w / uiW, GameConfig::ingameUIHorizontalSizeY * h / uiH);
+        _ingameUI->setScale(scale);
+        _ingameUI->setX((areaX - uiW * scale) / 2);
+        _ingameUI->setY((h - uiH * scale) / 2);
+    }
+    _tableScale = std::min(1.0, 0.9 * std::min(areaW, areaH) / _maskSize);
     if (_tableScale <= 0) _tableScale = 1;
-    _maskX = (w - _maskSize * _tableScale) / 2;
-    _maskY = (h - _maskSize * _tableScale) / 2;
+    _maskX = areaX + (areaW - _maskSize * _tableScale) / 2;
+    _maskY = areaY + (areaH - _maskSize * _tableScale) / 2;
     _mask->setX(_maskX);
     _mask->setY(_maskY);
     _mask->setScale(_tableScale);

@@ -325,7 +325,10 @@ void IngameUI::layoutPortrait(double barWidth, double barHeight) {
     _scoreBadge.root->setX(barWidth - m - w(_scoreBadge) / 2);
     _scoreBadge.root->setY(barHeight - m - h(_scoreBadge) / 2);
     _gaugeBg->setScaleX(portraitGaugeShare * w(_levelBadge) / (gaugeWidth * GlobalState::resolutionRatio));
-    _gauge->setX(_scoreBadge.root->x() - _gaugeBg->width() / 2);
+    // Over the score badge, but with the last mark inside the bar.
+    const double starHalf = _purpleStars[2] ? _purpleStars[2]->width() / 2 : 0;
+    _gauge->setX(
+        std::min(_scoreBadge.root->x() - _gaugeBg->width() / 2, barWidth - m - starHalf - _gaugeBg->width()));
     _gauge->setY(_scoreBadge.root->y() - h(_scoreBadge) / 2 - m);
     _scoreCaption->setVisible(false);
 }

@@ -13,6 +13,9 @@
 #include "shell/UIText.h"
 #include "support/game/DirectorTestSupport.h"
 #include "support/game/GlobalsGuard.h"
+#include "support/game/LevelDriver.h"
+#include "support/game/LevelObjects.h"
+#include "support/runtime/ShotFolder.h"
 
 namespace bm {
 namespace {
@@ -197,6 +200,48 @@ TEST_F(IngameUIStars, TheObjectiveSymbolIsNamedByTypeAndColour) {
     EXPECT_LT(ui.getYOfObjectiveSymbol(), ui.objectiveSymbol()->parent()->y());
     EXPECT_DOUBLE_EQ(ui.getXOfObjectiveSymbol(), ui.objectiveSymbol()->parent()->x());
 }
+
+}  // namespace
+}  // namespace bm
+
+namespace bm {
+namespace {
+
+struct ShotCase {
+    const char* name;
+    int width, height;
+};
+
+class IngameUIShot : public ::testing::TestWithParam<ShotCase> {};
+
+// A level with its panel: moves, objective, score and the gauge with one star, for a person to look at.
+TEST_P(IngameUIShot, ShowsTheHudBesideOrAboveTheBoard) {
+    const ShotCase& shot = GetParam();
+    test::LevelDriver driver(test::gridLevel(9, 9),
+                             {.setup = {.width = shot.width, .height = shot.height, .generatedTree = true},
+                              .beforeStart = [](test::LoadedGame&) { loadStars(); }});
+    ASSERT_TRUE(driver.runUntilPlayable());
+    auto ui = driver.scene()->ingameUI();
+    ui->updateScore(4560);
+    driver.step(45);  // the star's fade and effect
+    EXPECT_TRUE(ui->isStarEarned(0));
+    EXPECT_FALSE(ui->isStarEarned(1));
+    EXPECT_EQ(ui->movesText()->text(), "20");
+    EXPECT_EQ(ui->progressText()->text(), "0/30");
+    EXPECT_EQ(ui->scoreText()->text(), "4,560");
+    // The panel and the board do not overlap.
+    const rt::Rectangle panel{ui->x(), ui->y(), ui->width() * ui->scaleX(), ui->height() * ui->scaleY()};
+    EXPECT_FALSE(panel.intersects(driver.table()->bounds()));
+    const auto& gauge = ui->gaugeBg();
+    EXPECT_LE(gauge->localToGlobal({gauge->width() / gauge->scaleX(), 0}).x, shot.width)
+        << "the gauge is on screen";
+    test::ShotFolder shots;
+    driver.app().saveScreenshot(shots.file(std::string("ingame-hud-") + shot.name + ".png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(IngameUI, IngameUIShot,
+                         ::testing::Values(ShotCase{"landscape", 1280, 720}, ShotCase{"portrait", 720, 1280}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace bm
