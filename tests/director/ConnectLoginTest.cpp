@@ -97,8 +97,8 @@ class ConnectLogin : public ::testing::Test {
 
     void tapConnect() {
         ASSERT_NE(menu(), nullptr);
-        ASSERT_NE(menu()->connectButton(), nullptr);
-        const auto bounds = menu()->connectButton()->getBounds(nullptr);
+        ASSERT_NE(menu()->loginButton(), nullptr);
+        const auto bounds = menu()->loginButton()->getBounds(nullptr);
         const auto x = static_cast<float>(bounds.x + bounds.width / 2);
         const auto y = static_cast<float>(bounds.y + bounds.height / 2);
         game->app.pointer(0, rt::PointerPhase::Began, x, y);
@@ -145,7 +145,7 @@ TEST_F(ConnectLogin, RepliesDelayedPastTheWatchEndLoggedOutWithNothingLateApplie
     // Sixty seconds of the game's clock pass before the reply comes.
     game->app.step(61);
     EXPECT_FALSE(director().loggingFacebook());
-    EXPECT_EQ(menu()->state(), StartMenuScene::State::LoggedOut);
+    EXPECT_EQ(menu()->currentUIState(), StartMenuScene::UIState::LoggedOut);
     ASSERT_TRUE(pumpUntil([] { return Helper::httpClient().inFlight() == 0; }, 10s));
     game->app.steps(3);
 
