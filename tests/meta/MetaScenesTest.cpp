@@ -90,6 +90,7 @@ TEST(LobbyScene, AMarkedDialogOpensHalfASecondAfterTheFirstMapIsIn) {
     EXPECT_EQ(director.currentDialog(), nullptr);
     game.app().steps(6);
     EXPECT_NE(dynamic_cast<LuckyWheelDialog*>(director.currentDialog().get()), nullptr);
+    EXPECT_EQ(lobby->needSpecialDialog(), std::nullopt) << "opening clears the mark";
 
     lobby->unloadAllMaps();
     EXPECT_FALSE(director.isImageLoaded("map-1"));
