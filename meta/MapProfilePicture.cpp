@@ -14,14 +14,18 @@ MapProfilePicture::MapProfilePicture(std::string uid, bool isPlayer)
     AppDirector* director = AppDirector::singleton();
     _picture = director ? director->newFacebookProfilePicture(_uid) : nullptr;
     if (_picture) {
-        // Sized to the frame's window; a downloaded picture keeps the size it is given when it arrives.
-        if (_frame && _picture->width() > 0 && _picture->height() > 0) {
-            _picture->setScaleX(pictureShare * _frame->width() / _picture->width());
-            _picture->setScaleY(pictureShare * _frame->height() / _picture->height());
+        // Sized to the frame's window; a downloaded picture takes the size of its placeholder when it
+        // arrives.
+        const rt::Rectangle own = _picture->getBounds(_picture.get());
+        if (_frame && own.width > 0 && own.height > 0) {
+            _picture->setScaleX(pictureShare * _frame->width() / own.width);
+            _picture->setScaleY(pictureShare * _frame->height() / own.height);
         }
-        _picture->setX(-pictureShare * (_frame ? _frame->width() : 0) / 2);
-        _picture->setY(-pictureShare * (_frame ? _frame->height() : 0) / 2);
+        // Centred on the frame's centre, whatever the picture's own pivot.
         addChild(_picture);
+        const rt::Rectangle placed = _picture->getBounds(this);
+        _picture->setX(_picture->x() - (placed.x + placed.width / 2));
+        _picture->setY(_picture->y() - (placed.y + placed.height / 2));
     }
     if (_frame) {
         _frame->alignPivot();

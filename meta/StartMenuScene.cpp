@@ -138,11 +138,12 @@ void StartMenuScene::placeControls() {
     const rt::Rectangle login = bodyOf(_loginButton ? _loginButton : _logoutButton);
     const rt::Rectangle play = bodyOf(_playButton);
     const bool vertical = GlobalState::isVertical;
-    // The group the scale fits: the row side by side, or the column one above the other; the label's
-    // height counts where the label stands in for a button.
+    // The group the scale fits: the row side by side, or the column one above the other.
     const double groupWidth =
         vertical ? std::max(login.width, play.width) : login.width + controlGap + play.width;
-    const double loginSlot = std::max(login.height, labelHeight);
+    // In the row the label's box stands between the buttons and counts for the height; in the column it
+    // takes the hidden login button's place and may reach into the gap.
+    const double loginSlot = vertical ? login.height : std::max(login.height, labelHeight);
     const double groupHeight =
         vertical ? loginSlot + controlGap + play.height : std::max(loginSlot, play.height);
     const double widthShare = vertical ? columnWidthShare : rowWidthShare;

@@ -24,6 +24,7 @@
 #include "shell/GlobalState.h"
 #include "shell/Helper.h"
 #include "support/game/DirectorTestSupport.h"
+#include "support/runtime/ShotFolder.h"
 
 namespace bm {
 namespace {
@@ -58,8 +59,11 @@ std::vector<int> wonLevels(int count, int score = 100) {
 // and stepped through its first load.
 class MapWith {
   public:
-    MapWith(Profile profile, int level, bool gotNewLevel = false)
-        : game({.generatedTree = true, .seed = [profile](test::ScriptedPlatform& p) {
+    MapWith(Profile profile, int level, bool gotNewLevel = false, int width = 1280, int height = 720)
+        : game({.width = width,
+                .height = height,
+                .generatedTree = true,
+                .seed = [profile](test::ScriptedPlatform& p) {
                     PlayerStates row;
                     row.energy = 5;
                     row.maxEnergy = 5;
@@ -391,6 +395,59 @@ TEST_F(MapNodesWalk, AMapFreedMidWalkLeavesNoTimerTweenOrSyncScreen) {
     map.app().steps(150);
     EXPECT_EQ(director.currentDialog(), nullptr);
     EXPECT_EQ(director.syncScene(), nullptr);
+}
+
+struct ShotSize {
+    int width;
+    int height;
+    std::string suffix() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+constexpr ShotSize shotSizes[] = {{1280, 720}, {600, 1024}};
+
+// A map in the middle of episode 4: stars of every count behind the player, friends ahead and behind. With
+// BM_SHOTS_DIR set, kept as map-nodes-WxH.png.
+TEST(MapShot, AMidEpisodeMapShowsStarsAndPictures) {
+    std::vector<int> scores;
+    for (int level = 1; level <= 51; ++level)
+        scores.push_back(level % 3 == 0 ? threeStars : level % 3 == 1 ? twoStars : 10);
+    for (const ShotSize& size : shotSizes) {
+        SCOPED_TRACE(size.suffix());
+        MapWith map(
+            {.scores = scores, .friends = {{"2001", "Bo", 48}, {"2002", "Cy", 54}, {"2003", "Di", 56}}}, -1,
+            false, size.width, size.height);
+        ASSERT_TRUE(map.loaded);
+        ASSERT_TRUE(test::stepUntil(map.app(), [&] { return !map.lobby->isLoading(); }));
+        map.app().steps(30);
+        EXPECT_EQ(map.lobby->friendProfilePictures().size(), 3u);
+        EXPECT_NE(map.lobby->playerMapProfilePicture(), nullptr);
+        const test::ShotFolder shots;
+        EXPECT_TRUE(map.app().saveScreenshot(shots.file("map-nodes-" + size.suffix() + ".png")));
+    }
+}
+
+// The walk from level 40 to 41, kept frame by frame as map-walk-NNN.png, up to the level's start dialog.
+TEST(MapShot, TheWalkToANewLevelEndsWithItsStartDialog) {
+    MapWith map({.scores = wonLevels(40), .friends = {{"2001", "Bo", 41}}}, 40, true);
+    ASSERT_TRUE(map.loaded);
+    ASSERT_TRUE(map.lobby->isWalking());
+    const test::ShotFolder shots;
+    int frame = 0;
+    // The walk takes 60 frames, the pulses 16, the dialog 30 more and its slide 8: 150 is plenty.
+    for (; frame < 150 && !map.director().currentDialog(); ++frame) {
+        map.app().step();
+        char file[32];
+        std::snprintf(file, sizeof file, "map-walk-%03d.png", frame);
+        EXPECT_TRUE(map.app().saveScreenshot(shots.file(file)));
+    }
+    ASSERT_NE(dynamic_cast<SelectLevelDialog*>(map.director().currentDialog().get()), nullptr);
+    // The dialog's slide, to its rest.
+    for (int i = 0; i < 12; ++i, ++frame) {
+        map.app().step();
+        char file[32];
+        std::snprintf(file, sizeof file, "map-walk-%03d.png", frame);
+        EXPECT_TRUE(map.app().saveScreenshot(shots.file(file)));
+    }
+    EXPECT_GT(frame, 100);
 }
 
 }  // namespace
