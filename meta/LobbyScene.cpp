@@ -296,8 +296,14 @@ void LobbyScene::loadNewMaps() {
 
 void LobbyScene::dropMap(int mapId) {
     if (auto& nodes = _levelNodeses[mapId]) {
-        for (auto it = nodes->rbegin(); it != nodes->rend(); ++it)
-            (*it)->removeFromParent(true);
+        for (auto it = nodes->rbegin(); it != nodes->rend(); ++it) {
+            if (_firstTouch) {
+                (*it)->setVisible(false);
+                _parkedNodes.push_back(*it);
+            } else {
+                (*it)->removeFromParent(true);
+            }
+        }
         nodes.reset();
     }
     if (!_maps[mapId]) return;
@@ -316,6 +322,12 @@ void LobbyScene::dropMap(int mapId) {
     if (std::abs(mapId - _currentMapId) > mapDisplayRange + 2) {
         if (AppDirector* director = AppDirector::singleton()) director->unloadImage(mapName(mapId));
     }
+}
+
+void LobbyScene::dropParkedNodes() {
+    for (auto it = _parkedNodes.rbegin(); it != _parkedNodes.rend(); ++it)
+        (*it)->removeFromParent(true);
+    _parkedNodes.clear();
 }
 
 void LobbyScene::buildComingSoonPage(double left, const rt::Image& picture) {
@@ -551,6 +563,7 @@ void LobbyScene::onTouch(rt::Event& event) {
             break;
         case rt::TouchPhase::Ended:
             _firstTouch.reset();
+            dropParkedNodes();
             break;
         default:
             break;

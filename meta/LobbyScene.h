@@ -132,6 +132,7 @@ class LobbyScene : public BaseScene {
     void finishLoad();
     void loadNewMaps();
     void dropMap(int mapId);
+    void dropParkedNodes();
     void buildComingSoonPage(double left, const rt::Image& picture);
     // Level nodes and profile pictures of an episode map.
     void buildLevelNodes(int mapId);
@@ -170,6 +171,9 @@ class LobbyScene : public BaseScene {
 
     std::vector<std::shared_ptr<rt::Image>> _maps;
     std::vector<std::optional<std::vector<std::shared_ptr<LevelNode>>>> _levelNodeses;
+    // Nodes of maps dropped while a finger is down, hidden until it lifts: a finger that went down on one
+    // would otherwise lose its end with it, and the map would glide on for ever.
+    std::vector<std::shared_ptr<LevelNode>> _parkedNodes;
     std::shared_ptr<rt::Sprite> _mainLayer = std::make_shared<rt::Sprite>();
     std::shared_ptr<rt::Sprite> _mapLayer = std::make_shared<rt::Sprite>();
     std::shared_ptr<rt::Sprite> _levelNodeLayer = std::make_shared<rt::Sprite>();
