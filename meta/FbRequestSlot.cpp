@@ -150,9 +150,12 @@ void FbRequestSlot::beEnergyRelatedRequest(int kind) {
         auto picture = director->newFacebookProfilePicture(_uids[i]);
         picture->setWidth(frame->width());
         picture->setHeight(frame->height());
-        picture->setX(frame->x() - frame->width() / 2);
-        picture->setY(frame->y() - frame->height() / 2);
         addChildAt(picture, getChildIndex(*frame));
+        // Centred on the frame whatever the picture's own origin (a web picture is centred, an atlas one
+        // not).
+        const rt::Rectangle box = picture->getBounds(this);
+        picture->setX(picture->x() + frame->x() - (box.x + box.width / 2));
+        picture->setY(picture->y() + frame->y() - (box.y + box.height / 2));
         frame->setVisible(true);
         ++_picturesShown;
     }

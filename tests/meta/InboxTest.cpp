@@ -82,6 +82,17 @@ class Inbox : public ::testing::Test {
                            {"s", "srv"},
                            {"gfre", 9}}));
         peer.on("POST", "/service/get_fb_requests", jsonReply({{"mt", "gfbrqs"}, {"fbrqs", requests}}));
+        launch(width, height);
+        director().loginFacebook();
+        ASSERT_TRUE(stepUntil(game->app, [&] {
+            return !director().loggingFacebook() && Helper::httpClient().inFlight() == 0;
+        }));
+        ASSERT_TRUE(player().loggedInSuccess());
+        ASSERT_NE(dynamic_cast<LobbyScene*>(director().currentScene().get()), nullptr);
+    }
+
+    // The game up on its start menu, never logged in.
+    void launch(int width = 1280, int height = 720) {
         game = std::make_unique<Startup>(width, height, generatedTreeParent());
         // After the start-up's guard has reset them.
         Helper::resetForTests(http);
@@ -108,12 +119,8 @@ class Inbox : public ::testing::Test {
         };
         game->entry.launch();
         ASSERT_TRUE(game->runUntilLoaded());
-        director().loginFacebook();
-        ASSERT_TRUE(stepUntil(game->app, [&] {
-            return !director().loggingFacebook() && Helper::httpClient().inFlight() == 0;
-        }));
-        ASSERT_TRUE(player().loggedInSuccess());
-        ASSERT_NE(dynamic_cast<LobbyScene*>(director().currentScene().get()), nullptr);
+        // The outline fonts lie beside the game's program, not beside this test program.
+        rt::FontRegistry::shared().setOutlineFontDirectory(generatedTreeParent() / "g3" / "fonts");
     }
 
     AppDirector& director() const { return *game->director(); }
@@ -447,6 +454,19 @@ TEST_F(Inbox, SevenRequestsOneRowAcceptedOneSentOneIgnoredLeaveAnEmptyList) {
     EXPECT_EQ(callsTo("ignore_fb_requests").size(), 1u);
 }
 
+TEST_F(Inbox, LoggedOutTheListIsEmptyAndNothingWaits) {
+    launch();
+    director().gotoLobbyScene();
+    auto inbox = openInbox();
+    ASSERT_NE(inbox, nullptr);
+    EXPECT_TRUE(inbox->requestSlots().empty());
+    EXPECT_EQ(inbox->listLayer()->numChildren(), 0);
+    EXPECT_FALSE(inbox->promoText()->visible());
+    EXPECT_EQ(director().syncScene(), nullptr);
+    EXPECT_EQ(Helper::httpClient().inFlight(), 0u);
+    EXPECT_TRUE(peer.requests().empty());
+}
+
 // --- The promotional code, with no level reached yet.
 
 struct PromoCase {
@@ -474,6 +494,58 @@ INSTANTIATE_TEST_SUITE_P(Inbox, InboxPromo,
                                            PromoCase{"reachedPlusOne", 1, true, "Promotional Code: MOSS42"},
                                            PromoCase{"notYet", 2, true, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- Screenshots: an empty inbox, and one with a full and a partial gift row and an ask row.
+
+struct ShotSize {
+    int width;
+    int height;
+};
+
+class InboxShot : public Inbox, public ::testing::WithParamInterface<ShotSize> {
+  protected:
+    void shoot(const std::string& name) {
+        game->app.steps(20);
+        const auto& dialog = director().currentDialog();
+        ASSERT_NE(dialog, nullptr);
+        const rt::Rectangle box = dialog->bg()->getBounds(nullptr);
+        EXPECT_GE(box.x, 0);
+        EXPECT_GE(box.y, 0);
+        EXPECT_LE(box.x + box.width, GetParam().width + 1e-6);
+        EXPECT_LE(box.y + box.height, GetParam().height + 1e-6);
+        const std::string size = std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
+        EXPECT_TRUE(game->app.saveScreenshot(shots.file("inbox-" + name + "-" + size + ".png")));
+    }
+    ShotFolder shots;
+};
+
+TEST_P(InboxShot, EmptyAndWithRows) {
+    json requests = json::array();
+    for (const char* uid : {"2001", "2002", "g3", "g4", "g5", "2002", "g7"})
+        requests.push_back(request(1, uid));
+    requests.push_back(request(2, "2002"));
+    loginWith(requests, 0, GetParam().width, GetParam().height);
+    auto inbox = openInbox();
+    ASSERT_NE(inbox, nullptr);
+    ASSERT_EQ(inbox->requestSlots().size(), 3u);
+    // The rows lie inside the dialog.
+    const rt::Rectangle box = inbox->bg()->getBounds(nullptr);
+    for (const auto& row : inbox->requestSlots()) {
+        const rt::Rectangle r = row->getBounds(nullptr);
+        EXPECT_GE(r.x, box.x);
+        EXPECT_LE(r.x + r.width, box.x + box.width + 1e-6);
+    }
+    shoot("rows");
+    for (int i = 0; i < 3; ++i)
+        trigger(inbox->requestSlots()[0]->ignoreButton());
+    shoot("empty");
+}
+
+INSTANTIATE_TEST_SUITE_P(Inbox, InboxShot, ::testing::Values(ShotSize{1280, 720}, ShotSize{600, 1024}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 }  // namespace
 }  // namespace bm::test
