@@ -12,7 +12,6 @@
 #include "player/MobilePlatformWrapper.h"
 #include "player/Player.h"
 #include "player/WebServiceClient.h"
-#include "runtime/display/FontRegistry.h"
 #include "runtime/services/DesktopFacebook.h"
 #include "shell/Helper.h"
 #include "support/game/DirectorTestSupport.h"
@@ -119,8 +118,6 @@ class Inbox : public ::testing::Test {
         };
         game->entry.launch();
         ASSERT_TRUE(game->runUntilLoaded());
-        // The outline fonts lie beside the game's program, not beside this test program.
-        rt::FontRegistry::shared().setOutlineFontDirectory(generatedTreeParent() / "g3" / "fonts");
     }
 
     AppDirector& director() const { return *game->director(); }
