@@ -8,18 +8,13 @@
 #include "meta/EnergyDialog.h"
 #include "meta/GoldShopDialog.h"
 #include "meta/PurchaseFeedbackDialog.h"
-#include "runtime/display/FontRegistry.h"
 #include "support/runtime/ShotFolder.h"
 
 namespace bm {
 namespace {
 
+using test::useGeneratedOutlineFonts;
 using test::Where;
-
-// The outline faces of the generated tree, which a test program does not have beside it.
-void useGeneratedOutlineFonts() {
-    rt::FontRegistry::shared().setOutlineFontDirectory(test::generatedTreeParent() / "g3" / "fonts");
-}
 
 struct ScreenSize {
     int width;

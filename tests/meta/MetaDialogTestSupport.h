@@ -13,6 +13,7 @@
 #include "player/WebServiceClient.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/Clock.h"
+#include "runtime/display/FontRegistry.h"
 #include "runtime/services/DesktopStore.h"
 #include "shell/GameConfig.h"
 #include "shell/Helper.h"
@@ -21,6 +22,11 @@
 #include "support/runtime/PeerClientOptions.h"
 
 namespace bm::test {
+
+// The outline faces of the generated tree, which a test program does not have beside it.
+inline void useGeneratedOutlineFonts() {
+    rt::FontRegistry::shared().setOutlineFontDirectory(generatedTreeParent() / "g3" / "fonts");
+}
 
 // The dialog model with the player's row chosen by the test, and the game web service on a loopback peer
 // for a player who has a server id.
