@@ -43,9 +43,10 @@ FriendSelectorSlot::FriendSelectorSlot(std::string uid, std::string name, std::s
     // The name stays in memory only: pictures are kept by name in the run's picture store, never as files.
     _picture = std::make_shared<WebImage>(std::move(pictureUrl), "fbpp-" + _uid, "huds",
                                           "player-icon-default", false, false);
+    // The picture is centred on its origin.
     if (_picture->width() > 0) _picture->setScale(w * pictureWidthShare / _picture->width());
-    _picture->setX(w * pictureX);
-    _picture->setY((h - _picture->height()) / 2);
+    _picture->setX(w * pictureX + _picture->width() / 2);
+    _picture->setY(h / 2);
     buttonContents()->addChild(_picture);
 
     _nameLabel = std::make_shared<UIText>(w * nameWidth, h * 0.8, _name, "rname");

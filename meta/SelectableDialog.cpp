@@ -34,6 +34,8 @@ constexpr double selectAllLabelY = -0.255;
 constexpr double selectAllLabelWidth = 0.2;
 constexpr double selectAllLabelHeight = 0.04;
 constexpr double sendY = 0.37;
+// Share of the Send button's width left of its centre.
+constexpr double sendSymbolX = 0.28;
 constexpr std::uint32_t backdropColour = 0x2A1245;
 constexpr std::uint32_t searchTextColour = 0x5B3A84;
 
@@ -101,11 +103,8 @@ SelectableDialog::SelectableDialog() : ClosableDialog(DialogSize::Small) {
         _selectAllTick = hudImage("selectable-slot-selectall-button-tick");
         if (_selectAllTick) {
             _selectAllTick->setScale(0);
+            // The body is centred on the contents' origin.
             _selectAllButton->buttonContents()->addChild(_selectAllTick);
-            _selectAllTick->setX(_selectAllButton->buttonBody()->x() +
-                                 _selectAllButton->buttonBody()->width() / 2);
-            _selectAllTick->setY(_selectAllButton->buttonBody()->y() +
-                                 _selectAllButton->buttonBody()->height() / 2);
         }
     } else {
         rt::log().error("friend picker: no select-all button in atlas \"huds\"");
@@ -120,12 +119,12 @@ SelectableDialog::SelectableDialog() : ClosableDialog(DialogSize::Small) {
     _sendButton = GameAssets::shared().newUIButtonFromTextureAtlas("huds", "button-dialog-send");
     if (_sendButton) {
         _sendButton->createText(Localizer::getLocalizedStringFor("Send"), "button-4", 0.6, 0.5);
+        _sendButton->alignAllToCenter();
+        // The body is centred on the contents' origin now.
         if (auto symbol = hudImage("button-send-symbol")) {
-            symbol->setX(_sendButton->buttonBody()->width() * 0.2);
-            symbol->setY(_sendButton->buttonBody()->height() / 2);
+            symbol->setX(-_sendButton->buttonBody()->width() * sendSymbolX);
             _sendButton->buttonContents()->addChild(symbol);
         }
-        _sendButton->alignAllToCenter();
         _sendButton->setY(h * sendY);
         addChild(_sendButton);
     } else {

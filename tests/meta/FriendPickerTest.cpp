@@ -1,3 +1,5 @@
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,12 +16,14 @@
 #include "player/Player.h"
 #include "player/WebServiceClient.h"
 #include "runtime/display/Stage.h"
+#include "runtime/display/SurfacePtr.h"
 #include "shell/GameAssets.h"
 #include "shell/Helper.h"
 #include "shell/WebImage.h"
 #include "support/game/DialogModelSupport.h"
 #include "support/runtime/LoopbackPeer.h"
 #include "support/runtime/PeerClientOptions.h"
+#include "support/runtime/ShotFolder.h"
 #include "support/runtime/TestCertificate.h"
 
 namespace bm {
@@ -599,6 +603,107 @@ TEST_F(FriendPicker, TheSearchFieldFollowsTheTabAndGoesWithThePicker) {
     EXPECT_EQ(d().currentDialog(), nullptr);
     EXPECT_TRUE(field->isDisposed());
 }
+
+// --- Screenshots
+
+std::string solidPng(SDL_Color color) {
+    rt::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, color.r, color.g, color.b, color.a));
+    std::vector<char> buffer(1 << 16);
+    SDL_RWops* memory = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+    if (IMG_SavePNG_RW(surface.get(), memory, 0) != 0) ADD_FAILURE() << IMG_GetError();
+    std::string bytes(buffer.data(), static_cast<std::size_t>(SDL_RWtell(memory)));
+    SDL_RWclose(memory);
+    return bytes;
+}
+
+struct ScreenSize {
+    int width;
+    int height;
+};
+
+std::string sizeName(const ScreenSize& s) {
+    return std::to_string(s.width) + "x" + std::to_string(s.height);
+}
+
+class FriendPickerShot : public FriendPicker, public ::testing::WithParamInterface<ScreenSize> {
+  protected:
+    // The picker slid in: its background and the search field lie on the screen; the frame is kept.
+    void shoot(const std::string& name) {
+        wait(0.6);
+        ASSERT_NE(picker(), nullptr);
+        const ScreenSize& s = GetParam();
+        for (const rt::Rectangle& box :
+             {picker()->bg()->getBounds(nullptr), picker()->searchField()->viewPort()}) {
+            EXPECT_GE(box.x, 0);
+            EXPECT_GE(box.y, 0);
+            EXPECT_LE(box.x + box.width, s.width + 1e-6);
+            EXPECT_LE(box.y + box.height, s.height + 1e-6);
+        }
+        // The list stays inside the background.
+        const rt::Rectangle bg = picker()->bg()->getBounds(nullptr);
+        const rt::Rectangle list = picker()->listLayer()->mask()->getBounds(nullptr);
+        EXPECT_GE(list.y, bg.y);
+        EXPECT_LE(list.y + list.height, bg.y + bg.height);
+        EXPECT_TRUE(
+            game->app().saveScreenshot(shots.file("friend-picker-" + name + "-" + sizeName(s) + ".png")));
+    }
+
+    const test::ShotFolder shots;
+};
+
+TEST_P(FriendPickerShot, OfflineAskWithPicturesAndAFilteredSearch) {
+    const ScreenSize& s = GetParam();
+    startWith({}, {}, s.width, s.height);
+    d().showRequestEnergyDialog();
+    shoot("offline");
+
+    test::TestCertificate certificate;
+    test::LoopbackPeer pictures{certificate};
+    const std::vector<std::string> names = {"Ayla",  "Bo",    "Cyrus", "Dana", "Émile", "Farah", "Greta",
+                                            "Hiro",  "Ilse",  "Jonas", "Kira", "Liam",  "Анна",  "Nora",
+                                            "Oskar", "Priya", "Quinn", "Rosa", "Ζωή",   "Tomás"};
+    startWith(friendsNamed(names), {}, s.width, s.height);
+    WebImage::resetForTests();
+    rt::AssetManagerOptions options;
+    options.http = test::peerClientOptions(3s, certificate.certificatePath());
+    WebImage::initializeWebImageSystem(options);
+    WebImage::setPlaceholderLookup([](const std::string& atlas, const std::string& name) {
+        return GameAssets::shared().getTextureFromTextureAtlas(atlas, name);
+    });
+    // The friends' pictures, fetched earlier in the run (as the map does): the slots show them at once.
+    std::vector<std::shared_ptr<WebImage>> earlier;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string uid = std::to_string(2001 + i);
+        const auto shade = static_cast<Uint8>(60 + 9 * i);
+        pictures.on("GET", "/" + uid + ".png",
+                    test::PeerReply::respond(200, solidPng({shade, 120, 200, 255}), "image/png"));
+        earlier.push_back(std::make_shared<WebImage>(pictures.url("/" + uid + ".png"), "fbpp-" + uid, "huds",
+                                                     "player-icon-default", false));
+    }
+    ASSERT_TRUE(test::stepUntil(game->app(), [&] {
+        return std::all_of(names.begin(), names.end(), [&, i = 2001](const std::string&) mutable {
+            return WebImage::assets()->texture("fbpp-" + std::to_string(i++)) != nullptr;
+        });
+    }));
+    d().showRequestEnergyDialog();
+    ASSERT_NE(picker(), nullptr);
+    EXPECT_EQ(picker()->mode(), SelectableDialog::Mode::Ask);
+    EXPECT_TRUE(picker()->listedSlots()[0]->picture()->completed());
+    trigger(*picker()->listedSlots()[1]);
+    trigger(*picker()->listedSlots()[4]);
+    shoot("ask");
+
+    search(*picker(), "a");
+    trigger(*picker()->selectAllButton());
+    shoot("search");
+}
+
+INSTANTIATE_TEST_SUITE_P(FriendPicker, FriendPickerShot,
+                         ::testing::Values(ScreenSize{1280, 720}, ScreenSize{600, 1024}),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
+                             return sizeName(info.param);
+                         });
 
 }  // namespace
 }  // namespace bm
