@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -13,10 +14,12 @@
 #include "director/AppDirector.h"
 #include "meta/SelectableDialog.h"
 #include "player/FriendInfo.h"
+#include "player/MobilePlatformWrapper.h"
 #include "player/Player.h"
 #include "player/WebServiceClient.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/SurfacePtr.h"
+#include "runtime/services/DesktopFacebook.h"
 #include "shell/GameAssets.h"
 #include "shell/Helper.h"
 #include "shell/WebImage.h"
@@ -30,6 +33,7 @@ namespace bm {
 namespace {
 
 using namespace std::chrono_literals;
+using nlohmann::json;
 using test::Where;
 
 struct Invitable {
@@ -602,6 +606,107 @@ TEST_F(FriendPicker, TheSearchFieldFollowsTheTabAndGoesWithThePicker) {
     wait(1);
     EXPECT_EQ(d().currentDialog(), nullptr);
     EXPECT_TRUE(field->isDisposed());
+}
+
+// --- The whole road on the real platform layer
+
+json graphFriends(int pals, int others) {
+    json data = json::array();
+    for (int i = 0; i < pals + others; ++i)
+        data.push_back(
+            {{"id", std::to_string(3001 + i)}, {"name", (i < pals ? "Pal " : "Zed ") + std::to_string(i)}});
+    return {{"data", data}};
+}
+
+TEST_F(FriendPicker, AQuerySelectAllAndSendReachDesktopFacebookAndTheService) {
+    test::TestCertificate certificate;
+    test::LoopbackPeer graphAndService{certificate};
+    auto reply = [](const json& body) {
+        return test::PeerReply::respond(200, body.dump(), "application/json");
+    };
+    graphAndService.on("GET", "/graph/v2.6/me", reply({{"id", "1001"}, {"name", "Ayla"}}));
+    graphAndService.on("GET", "/graph/v2.6/me/friends", reply(graphFriends(49, 3)));
+    graphAndService.on("GET", "/graph/v2.6/me/invitable_friends", reply({{"data", json::array()}}));
+    graphAndService.on("GET", "/graph/v2.6/me/apprequests", reply({{"data", json::array()}}));
+    graphAndService.on("POST", "/service/login_facebook",
+                       reply({{"mt", "lf"},
+                              {"id", 7},
+                              {"fbUid", "1001"},
+                              {"pc", ""},
+                              {"pl", -1},
+                              {"spwc", 0},
+                              {"g", 20},
+                              {"s", "srv"},
+                              {"gfre", 9}}));
+    graphAndService.on("POST", "/service/sss", reply({{"mt", "sss"}, {"fsid", 1}, {"ss", json::array()}}));
+    graphAndService.on("POST", "/service/get_friends_stages",
+                       reply({{"mt", "gfss"}, {"fss", json::object()}}));
+    graphAndService.on("POST", "/service/get_fb_requests",
+                       reply({{"mt", "gfbrqs"}, {"fbrqs", json::array()}}));
+    graphAndService.on("POST", "/service/send_fb_requests", reply({{"mt", "sfbrqs"}}));
+
+    rt::HttpClientOptions http = test::peerClientOptions(3s, certificate.certificatePath());
+    std::vector<std::size_t> dialogSizes;
+    game = std::make_unique<test::LoadedGame>(test::LoadedGame::Setup{
+        .generatedTree = true,
+        .makePlatform = [&](const std::filesystem::path& storage) -> std::unique_ptr<PlatformInterface> {
+            rt::DesktopFacebookOptions options;
+            options.graphBaseUrl = graphAndService.url("/graph");
+            options.http = http;
+            auto facebook = std::make_unique<rt::DesktopFacebook>(std::move(options));
+            facebook->setLoginResponder([](const auto&) {
+                return rt::FacebookLoginResult::success({"EAAB-token", "1001"});
+            });
+            facebook->setDialogResponder([&](const rt::AppRequestDialog& dialog) {
+                dialogSizes.push_back(dialog.recipients.size());
+                return rt::AppRequestResult::sent("req-" + std::to_string(dialogSizes.size()),
+                                                  dialog.recipients);
+            });
+            rt::DesktopFacebook* service = facebook.get();
+            MobilePlatformServices services;
+            services.application = rt::Application::instance();
+            services.storageDirectory = storage;
+            services.preferredLanguages = [] { return std::vector<std::string>{"en-US"}; };
+            services.facebook = std::move(facebook);
+            // The build's is empty, and an ask for energy needs one.
+            services.energyObjectId = "777";
+            auto layer = std::make_unique<MobilePlatformWrapper>(std::move(services));
+            // After the layer's own start-up, which initialises with the build's (empty) app id.
+            service->init("4242");
+            return layer;
+        }});
+    ASSERT_TRUE(game->loaded);
+    Helper::resetForTests(http);
+    WebServiceClient::setBaseUrlForTests(graphAndService.url("/service/"));
+    test::useGeneratedOutlineFonts();
+
+    d().loginFacebook();
+    ASSERT_TRUE(test::stepUntil(game->app(), [&] { return !d().loggingFacebook(); }));
+    ASSERT_TRUE(player().loggedInSuccess());
+    ASSERT_EQ(player().getNumberOfFriends(), 52);
+    reset();
+
+    d().showRequestEnergyDialog();
+    ASSERT_NE(picker(), nullptr);
+    std::weak_ptr<UIDialog> opened = d().currentDialog();
+    wait(0.6);
+    search(*picker(), "PAL");
+    ASSERT_EQ(picker()->listedSlots().size(), 49u);
+    trigger(*picker()->selectAllButton());
+    trigger(*picker()->sendButton());
+
+    auto asks = [&] {
+        std::vector<test::PeerRequest> found;
+        for (const auto& request : graphAndService.requests())
+            if (request.path == "/service/send_fb_requests") found.push_back(request);
+        return found;
+    };
+    ASSERT_TRUE(test::stepUntil(game->app(), [&] { return asks().size() == 2 && opened.expired(); }));
+    EXPECT_EQ(dialogSizes, (std::vector<std::size_t>{48, 1}));
+    const auto reports = asks();
+    const std::string first = reports[0].field("rfuids").value_or("");
+    EXPECT_EQ(std::count(first.begin(), first.end(), ','), 47) << first;
+    EXPECT_EQ(reports[1].field("rfuids"), R"(["3049"])");
 }
 
 // --- Screenshots
