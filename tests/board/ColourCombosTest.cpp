@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,10 +17,13 @@
 #include "board/LayeredBoard.h"
 #include "board/Ore.h"
 #include "board/RefillBoard.h"
+#include "board/ShownBoard.h"
 #include "board/Table.h"
 #include "board/Tile.h"
 #include "runtime/app/Random.h"
 #include "support/game/BoardPicture.h"
+#include "support/game/CascadeDriver.h"
+#include "support/runtime/ShotFolder.h"
 
 namespace bm::test {
 namespace {
@@ -262,6 +267,63 @@ TEST_F(ColourCombos, TheFullBoardLockHoldsTheRefillUntilItsFinish) {
     for (const auto& row : board.pieces())
         EXPECT_EQ(row.find('-'), std::string::npos) << row;
 }
+
+// Each combo played by a swap of (4, 4) with (4, 5) on a shown board and run to rest; a person looks at the
+// frames kept (the dance, the flight of the nodes, the explosion) and at the board at rest.
+struct CaptureCase {
+    std::string name;
+    std::string selected;
+    std::string other;
+    std::vector<int> keptFrames;
+};
+
+void PrintTo(const CaptureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ColourCombosCaptures : public ColourCombos, public ::testing::WithParamInterface<CaptureCase> {};
+
+TEST_P(ColourCombosCaptures, PlayedByASwapToRest) {
+    const auto& c = GetParam();
+    const ShotFolder shots;
+    auto pieces = ShownBoard::mixedJewels();
+    // Row 4 is the fifth line from the top; its tokens 4 and 5.
+    std::istringstream line(pieces[4]);
+    std::vector<std::string> tokens{std::istream_iterator<std::string>(line), {}};
+    tokens[4] = c.selected;
+    tokens[5] = c.other;
+    pieces[4].clear();
+    for (const auto& token : tokens)
+        pieces[4] += (pieces[4].empty() ? "" : " ") + token;
+    ShownBoard shown(pieces);
+    const auto& board = shown.board();
+    CascadeDriver driver(board.table());
+    ASSERT_TRUE(driver.swap(board.at(4, 4), board.at(4, 5)));
+    EXPECT_TRUE(board.table()->isProcessingBomb());
+    int saved = 0;
+    const int rest = driver.runToRest(600, [&](int frame) {
+        if (std::find(c.keptFrames.begin(), c.keptFrames.end(), frame) == c.keptFrames.end()) return;
+        if (startup->app.saveScreenshot(shots.file("combo-" + c.name + "-" + std::to_string(frame) + ".png")))
+            ++saved;
+    });
+    EXPECT_GT(rest, 0);
+    // The last effects' pictures fade out after the board has come to rest.
+    for (int i = 0; i < 45; ++i)
+        driver.frame();
+    if (startup->app.saveScreenshot(shots.file("combo-" + c.name + "-rest.png"))) ++saved;
+    EXPECT_EQ(saved, static_cast<int>(c.keptFrames.size()) + 1);
+    EXPECT_FALSE(board.table()->isProcessingBomb());
+    EXPECT_FALSE(board.table()->lockedByBombTwoColour());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCombo, ColourCombosCaptures,
+                         ::testing::Values(CaptureCase{"ColourWithJewel", "3o", "2", {10, 40}},
+                                           CaptureCase{"TwoColour", "3o", "4o", {20, 58}},
+                                           CaptureCase{"ColourWithRecolour", "3o", "4x", {30, 60}},
+                                           CaptureCase{"RecolourWithJewel", "5x", "2", {8, 30}},
+                                           CaptureCase{"RecolourWithRowBomb", "5x", "2r", {8, 30}},
+                                           CaptureCase{"TwoRecolour", "5x", "1x", {8, 30}}),
+                         [](const ::testing::TestParamInfo<CaptureCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace bm::test
