@@ -7,7 +7,6 @@
 #include "player/Player.h"
 #include "runtime/anim/Juggler.h"
 #include "runtime/anim/Transitions.h"
-#include "runtime/app/Clock.h"
 #include "runtime/display/TouchEvent.h"
 #include "shell/GlobalState.h"
 #include "shell/lang/Localizer.h"
@@ -15,10 +14,6 @@
 namespace bm {
 
 namespace {
-
-double now() {
-    return rt::Clock::current().runMs();
-}
 
 // Senders of one kind gathered until a row is full.
 struct Group {
@@ -166,19 +161,7 @@ void InboxDialog::onTouch(rt::Event& event) {
     const auto& touchEvent = static_cast<rt::TouchEvent&>(event);
     const rt::Touch* touch = touchEvent.getTouch(*_listArea);
     if (!touch) return;
-    switch (touch->phase()) {
-        case rt::TouchPhase::Began:
-            _scroller.touchBegan(now(), _listHeight >= listArea().height);
-            break;
-        case rt::TouchPhase::Moved:
-            _scroller.touchMoved(now(), 0, touch->previousGlobalY() - touch->globalY());
-            break;
-        case rt::TouchPhase::Ended:
-            _scroller.touchEnded(now());
-            break;
-        default:
-            break;
-    }
+    _scroller.follow(*touch, _listHeight >= listArea().height);
 }
 
 void InboxDialog::onFrame() {

@@ -10,7 +10,6 @@
 #include "runtime/anim/Juggler.h"
 #include "runtime/anim/Transitions.h"
 #include "runtime/app/Application.h"
-#include "runtime/app/Clock.h"
 #include "runtime/core/Log.h"
 #include "runtime/display/TouchEvent.h"
 #include "shell/GameAssets.h"
@@ -51,10 +50,6 @@ std::shared_ptr<rt::Image> hudImage(const std::string& name) {
     }
     image->alignPivot();
     return image;
-}
-
-double now() {
-    return rt::Clock::current().runMs();
 }
 
 }  // namespace
@@ -366,19 +361,7 @@ void SelectableDialog::onTouch(rt::Event& event) {
     const auto& touchEvent = static_cast<rt::TouchEvent&>(event);
     const rt::Touch* touch = touchEvent.getTouch(*_listLayer);
     if (!touch) return;
-    switch (touch->phase()) {
-        case rt::TouchPhase::Began:
-            _scroller.touchBegan(now(), canScroll());
-            break;
-        case rt::TouchPhase::Moved:
-            _scroller.touchMoved(now(), 0, touch->previousGlobalY() - touch->globalY());
-            break;
-        case rt::TouchPhase::Ended:
-            _scroller.touchEnded(now());
-            break;
-        default:
-            break;
-    }
+    _scroller.follow(*touch, canScroll());
 }
 
 void SelectableDialog::onFrame() {

@@ -82,17 +82,7 @@ class BombRun {
     std::vector<int> _scores;
 };
 
-class Bombs : public LayeredBoard {
-  protected:
-    void SetUp() override {
-        LayeredBoard::SetUp();
-        BombEffect::resetStartSoundCountersForTests();
-    }
-    void TearDown() override {
-        BombEffect::resetStartSoundCountersForTests();
-        LayeredBoard::TearDown();
-    }
-};
+class Bombs : public LayeredBoard {};
 
 // ---- The queue ----
 

@@ -58,13 +58,8 @@ Places victimPlaces(const BombEffect& effect) {
 
 class ColourCombos : public LayeredBoard {
   protected:
-    void SetUp() override {
-        LayeredBoard::SetUp();
-        BombEffect::resetStartSoundCountersForTests();
-    }
     void TearDown() override {
         Ore::resetExcludeOreColoursForTests();
-        BombEffect::resetStartSoundCountersForTests();
         LayeredBoard::TearDown();
     }
     // Frames until no effect runs (0 when `limit` was not enough).

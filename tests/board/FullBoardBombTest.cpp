@@ -31,14 +31,6 @@ double groupDraw(int group) {
 
 class FullBoardBomb : public LayeredBoard {
   protected:
-    void SetUp() override {
-        LayeredBoard::SetUp();
-        BombEffect::resetStartSoundCountersForTests();
-    }
-    void TearDown() override {
-        BombEffect::resetStartSoundCountersForTests();
-        LayeredBoard::TearDown();
-    }
     static std::shared_ptr<BombTwoColour> running(const Table& table) {
         return std::dynamic_pointer_cast<BombTwoColour>(table.processingBombs().front());
     }

@@ -25,14 +25,6 @@ using Rows = std::vector<std::string>;
 
 class RecolourBomb : public LayeredBoard {
   protected:
-    void SetUp() override {
-        LayeredBoard::SetUp();
-        BombEffect::resetStartSoundCountersForTests();
-    }
-    void TearDown() override {
-        BombEffect::resetStartSoundCountersForTests();
-        LayeredBoard::TearDown();
-    }
     static std::shared_ptr<BombOneRecolour> running(const Table& table) {
         return std::dynamic_pointer_cast<BombOneRecolour>(table.processingBombs().back());
     }
