@@ -158,7 +158,7 @@ class AppDirector : public LevelDirector {
     void showInviteFriendsDialog();
     void showInboxDialog();
     // From the level scene when it ends; the level type is not used.
-    void wonGame(int level, int levelType, int score);
+    void wonGame(int level, int levelType, int score) override;
     void loseGame(int level, int levelType, int unusedA, int unusedB, std::string progressText) override;
 
     // The purchase flows: a package or a refill marked here starts once the current dialog has slid out.

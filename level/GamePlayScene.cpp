@@ -2,12 +2,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
+#include "board/Ore.h"
 #include "board/Tile.h"
 #include "level/LevelDirector.h"
+#include "player/Player.h"
 #include "runtime/anim/Juggler.h"
 #include "runtime/anim/Property.h"
 #include "runtime/anim/Transitions.h"
 #include "runtime/core/Log.h"
+#include "runtime/display/Image.h"
+#include "runtime/display/Quad.h"
 #include "shell/GameAssets.h"
 #include "shell/GameConfig.h"
 #include "shell/GlobalState.h"
@@ -21,12 +27,39 @@ namespace {
 
 constexpr double dialogCoverFadeSeconds = 0.25;
 constexpr double tileSize = 115;  // full-size pixels
+constexpr std::uint32_t darkBgColour = 0x1a0b2a;
+constexpr double darkBgAlpha = 0.82;
+constexpr int starCount = 20;
+
+rt::Property alphaOf(const std::shared_ptr<rt::DisplayObject>& object) {
+    return rt::Property::of(object, &rt::DisplayObject::alpha, &rt::DisplayObject::setAlpha);
+}
+
+std::shared_ptr<rt::Sprite> newLayer(rt::DisplayObjectContainer& parent) {
+    auto layer = std::make_shared<rt::Sprite>();
+    parent.addChild(layer);
+    return layer;
+}
 
 }  // namespace
 
+// Wraps a handler so that it does nothing once the scene is gone or disposed.
+template <typename F>
+auto GamePlayScene::guarded(F f) {
+    std::weak_ptr<rt::DisplayObject> weak = weak_from_this();
+    return [weak, f = std::move(f)](auto&&... args) {
+        auto self = weak.lock();
+        if (!self || self->isDisposed()) return;
+        f(static_cast<GamePlayScene&>(*self), std::forward<decltype(args)>(args)...);
+    };
+}
+
 std::shared_ptr<GamePlayScene> GamePlayScene::create(GameRecord record) {
     auto scene = std::make_shared<GamePlayScene>(CreateKey{}, std::move(record));
-    scene->loadLevelFile();
+    scene->requestBackgrounds();
+    scene->_record.setStartGameInfoCallback(
+        scene->guarded([](GamePlayScene& s, ResultCode code) { s.startLoader(static_cast<int>(code)); }));
+    scene->_record.requestEnergyForStartOneGame();
     return scene;
 }
 
@@ -35,48 +68,445 @@ GamePlayScene::GamePlayScene(CreateKey, GameRecord record) : _record(std::move(r
     Tile::tileWidth = tileSize * GlobalState::resolutionRatio;
     Tile::tileHeight = tileSize * GlobalState::resolutionRatio;
     Tile::borderWidth = GameConfig::borderWidth * GlobalState::resolutionRatio;
+
+    _bgLayer = newLayer(*this);
+    _darkRect = std::make_shared<rt::Quad>(1, 1, darkBgColour);
+    _darkRect->setAlpha(darkBgAlpha);
+    _bgLayer->addChild(_darkRect);
+    _bgStarLayer = newLayer(*_bgLayer);
+    // The stars wait for the layout that scatters them; piled at the corner they would show as a blot.
+    _bgStarLayer->setVisible(false);
+    for (int i = 0; i < starCount; ++i) {
+        if (auto star = GameAssets::shared().newImageFromTextureAtlas("ingame", "bg-star")) {
+            star->setPivotX(star->width() / 2);
+            star->setPivotY(star->height() / 2);
+            _bgStarLayer->addChild(star);
+        }
+    }
+    _tableMaskLayer = newLayer(*this);
+    _tableLayer = newLayer(*_tableMaskLayer);
+    _maskSize = 9 * Tile::tileWidth + 2 * Tile::borderWidth;
+    _mask = std::make_shared<rt::Quad>(_maskSize, _maskSize);
+    _tableMaskLayer->addChild(_mask);
+    _tableLayer->setMask(_mask);
+    _nonMaskLayer = newLayer(*this);
+    _highlightLayer = std::make_shared<rt::Sprite>();
+    if (auto highlight = GameAssets::shared().newImageFromTextureAtlas("tiles", "highlight")) {
+        highlight->setPivotX(highlight->width() / 2);
+        highlight->setPivotY(highlight->height() / 2);
+        highlight->setVisible(false);
+        _highlightLayer->addChild(highlight);
+    }
+    _overlayGameLayer = newLayer(*this);
+    _hudLayer = newLayer(*_overlayGameLayer);
+    _hudLayer->setAlpha(0);
+    _ingameUI = std::make_shared<IngameUI>(level());
+    _hudLayer->addChild(_ingameUI);
+    _aboveHudLayer = newLayer(*_overlayGameLayer);
+    _boosterLayer = newLayer(*_overlayGameLayer);
+    _greatMoveLayer = newLayer(*_overlayGameLayer);
+    _dialogCoverLayer = newLayer(*_overlayGameLayer);
+    _dialogLayer = newLayer(*_overlayGameLayer);
+    updateSize();
     setVisible(false);
     if (SoundManager* sound = SoundManager::singleton()) sound->stopBGM();
-    _record.requestEnergyForStartOneGame();
+}
+
+GamePlayScene::~GamePlayScene() {
+    stopHandles();
+}
+
+void GamePlayScene::onDispose() {
+    stopHandles();
+    BaseScene::onDispose();
+}
+
+void GamePlayScene::stopHandles() {
+    for (auto& weak : _tweens)
+        if (auto tween = weak.lock()) rt::Juggler::shared().remove(tween);
+    _tweens.clear();
+    for (auto& weak : _timers)
+        if (auto timer = weak.lock()) timer->stop();
+    _timers.clear();
+}
+
+std::shared_ptr<rt::Tween> GamePlayScene::keep(std::shared_ptr<rt::Tween> tween) {
+    std::erase_if(_tweens, [](const auto& weak) { return weak.expired(); });
+    _tweens.push_back(tween);
+    return tween;
+}
+
+std::shared_ptr<rt::Tween> GamePlayScene::tweenTo(const std::shared_ptr<rt::DisplayObject>& target,
+                                                  double seconds, rt::Transition transition) {
+    return keep(rt::Juggler::shared().tween(target, seconds, transition));
+}
+
+void GamePlayScene::keepTimer(std::shared_ptr<DataTimer> timer) {
+    std::erase_if(_timers, [](const auto& weak) { return weak.expired(); });
+    _timers.push_back(timer);
 }
 
 int GamePlayScene::episode() const {
     return GameConfig::episodeOf(level());
 }
 
-void GamePlayScene::loadLevelFile() {
-    LevelDirector* director = LevelDirector::shared();
-    if (!director) return;
-    GameAssets& assets = GameAssets::shared();
-    const std::string name = "level-" + std::to_string(level());
-    if (assets.getJsonObject(name)) {
-        onLevelLoaded();
-        return;
-    }
-    auto file = director->levelFileName(level());
-    if (!file) {
-        // Logged by the director.
-        onLevelLoaded();
-        return;
-    }
-    std::weak_ptr<rt::DisplayObject> weak = weak_from_this();
-    assets.loadLevel(*file, name, [weak](double progress) {
-        auto self = weak.lock();
-        if (!self || self->isDisposed() || progress < 1) return;
-        static_cast<GamePlayScene&>(*self).onLevelLoaded();
-    });
+std::string GamePlayScene::bgName(int index) const {
+    return "bg-ingame-" + std::to_string(episode()) + (index == 0 ? "-h" : "-v");
 }
 
-void GamePlayScene::onLevelLoaded() {
-    if (_levelReady) return;
-    _levelReady = true;
-    LevelDirector* director = LevelDirector::shared();
-    if (director && !GameAssets::shared().getJsonObject("level-" + std::to_string(level()))) {
+void GamePlayScene::requestBackgrounds() {
+    GameAssets& assets = GameAssets::shared();
+    const auto& versions = GameConfig::ingameBgVersions();
+    const auto k = static_cast<std::size_t>(episode());
+    const std::string version = k < versions.size() ? versions[k] : "";
+    for (int i = 0; i < 2; ++i) {
+        const std::string name = bgName(i);
+        if (assets.isImageLoaded(name)) {
+            _bgImages[static_cast<std::size_t>(i)] = assets.newImage(name);
+            continue;
+        }
+        assets.loadImage(name + "-" + version, name, guarded([name](GamePlayScene& s, double progress) {
+                             // Reaches 1 whether or not the picture came: a missing one cannot be played
+                             // around.
+                             if (progress < 1 || GameAssets::shared().isImageLoaded(name) || s._bgFailed)
+                                 return;
+                             s._bgFailed = true;
+                             rt::log().error("level {}: background \"{}\" could not be loaded", s.level(),
+                                             name);
+                             s.abandonUnreadableLevel();
+                         }));
+    }
+}
+
+bool GamePlayScene::pollBackgrounds() {
+    bool arrived = false;
+    for (int i = 0; i < 2; ++i) {
+        auto& image = _bgImages[static_cast<std::size_t>(i)];
+        if (image || !GameAssets::shared().isImageLoaded(bgName(i))) continue;
+        image = GameAssets::shared().newImage(bgName(i));
+        arrived = true;
+        updateSize();
+        checkDoneLoading();
+    }
+    return arrived;
+}
+
+void GamePlayScene::startLoader(int code) {
+    if (code > 0) {
+        // Nothing was spent; the map is the only way on.
+        rt::log().warn("level {}: start refused (code {}); back to the map", level(), code);
         abandonUnreadableLevel();
         return;
     }
+    loadLevelFile();
+}
+
+void GamePlayScene::loadLevelFile() {
+    GameAssets& assets = GameAssets::shared();
+    const std::string name = "level-" + std::to_string(level());
+    if (assets.getJsonObject(name)) {
+        onLoaderComplete(1);
+        return;
+    }
+    LevelDirector* director = LevelDirector::shared();
+    if (!director) return;
+    auto file = director->levelFileName(level());
+    if (!file) {
+        // Logged by the director.
+        onLoaderComplete(1);
+        return;
+    }
+    assets.loadLevel(*file, name,
+                     guarded([](GamePlayScene& s, double progress) { s.onLoaderComplete(progress); }));
+}
+
+void GamePlayScene::onLoaderComplete(double progress) {
+    if (progress < 1 || _levelReady || _table) return;
+    _levelReady = true;
+    auto object = GameAssets::shared().getJsonObject("level-" + std::to_string(level()));
+    if (!object) {
+        abandonUnreadableLevel();
+        return;
+    }
+    std::string error;
+    auto file = LevelFile::parse(*object, error);
+    if (!file) {
+        rt::log().error("level {}: the level file is invalid: {}", level(), error);
+        abandonUnreadableLevel();
+        return;
+    }
+    buildLevel(*file);
+}
+
+void GamePlayScene::buildLevel(const LevelFile& file) {
+    _levelType = file.levelType;
+    _subLevelType = file.subLevelType;
+    _neededJewelsAmount = file.neededJewelsAmount;
+    _ingameUI->setLevelType(_levelType, _subLevelType);
+    _limitMoves = file.limitMoves;
+    _ingameUI->updateRemainingMove(_limitMoves);
+    _numOfNeededAura = file.numOfNeededAura;
+    _numOfNeededMedal = file.numOfNeededMedal;
+
+    auto table = std::make_shared<Table>(_nonMaskLayer, _highlightLayer);
+    table->setAlpha(0);
+    LevelFile::Callbacks callbacks;
+    callbacks.increaseScore = guarded([](GamePlayScene& s, int points) { s.increaseScore(points); });
+    _tableLayer->addChild(table);
+    _focuses = file.focuses;
+    if (!_focuses.empty()) {
+        _currentFocusIndex = static_cast<int>(_focuses.size()) - 1;
+        _destinationFocusIndex = 0;
+    }
+    auto invalid = file.fillBoard(*table, table, callbacks);
+    if (!invalid && !_focuses.empty()) {
+        table->setFocusingColumn(_focuses.back().c);
+        table->setFocusingRow(_focuses.back().r);
+    }
+    if (!invalid) {
+        placeCamera(*table);
+        table->eliminateAllPreMatches();
+        if (_levelType == 2) invalid = file.placeBoxes(*table);
+    }
+    if (invalid) {
+        rt::log().error("level {}: the level file is invalid: {}", level(), *invalid);
+        table->removeFromParent(true);
+        abandonUnreadableLevel();
+        return;
+    }
+    // The board counts as built only once the whole file was found playable.
+    _table = table;
+    const auto [goal, countsUp] = file.objective(*_table);
+    _ingameUI->setMaxProgress(goal, countsUp);
+    if (_levelType == 6) _ingameUI->updateProgressInstantly(_table->getNumberOfAuraInFocus());
+    if (_levelType == 2) _table->updateCrystalTiles();
+    updateSize();
+    placeCamera(*_table);
+    if (file.startsWithRefill) {
+        _table->startResolvingNullTileObjects();
+        _animatingFalling = true;
+    }
+    checkDoneLoading();
+}
+
+double GamePlayScene::tableXAtColumn(double column) const {
+    return _maskX - column * Tile::tileWidth * _tableScale;
+}
+
+double GamePlayScene::tableYAtRow(double row) const {
+    return _maskY + _maskSize * _tableScale + row * Tile::tileHeight * _tableScale;
+}
+
+void GamePlayScene::placeCamera(Table& table) {
+    table.setX(tableXAtColumn(table.getFocusingColumn()));
+    table.setY(tableYAtRow(table.getFocusingRow()));
+    _nonMaskLayer->setX(table.x());
+    _nonMaskLayer->setY(table.y());
+}
+
+void GamePlayScene::updateSize() {
+    const double w = GlobalState::screenWidth;
+    const double h = GlobalState::screenHeight;
+    _darkRect->setScaleX(std::max(w, 1.0));
+    _darkRect->setScaleY(std::max(h, 1.0));
+    auto& bg = _bgImages[GlobalState::isVertical ? 1 : 0];
+    if (bg && bg->parent() != _bgLayer.get()) {
+        for (auto& image : _bgImages)
+            if (image) image->removeFromParent();
+        _bgLayer->addChildAt(bg, 0);
+        const double scale = std::max(w / std::max(bg->width(), 1.0), h / std::max(bg->height(), 1.0));
+        bg->setScale(scale);
+    }
+    // The 9 x 9 window fits the shorter side with a margin; the HUD's own layout comes with the panel.
+    _tableScale = std::min(1.0, 0.9 * std::min(w, h) / _maskSize);
+    if (_tableScale <= 0) _tableScale = 1;
+    _maskX = (w - _maskSize * _tableScale) / 2;
+    _maskY = (h - _maskSize * _tableScale) / 2;
+    _mask->setX(_maskX);
+    _mask->setY(_maskY);
+    _mask->setScale(_tableScale);
+    if (_table) _table->setScale(_tableScale);
+    _nonMaskLayer->setScale(_tableScale);
+}
+
+void GamePlayScene::checkDoneLoading() {
+    if (_revealed || !_table || !_bgImages[0] || !_bgImages[1]) return;
+    _revealed = true;
+    ++_revealCount;
     setVisible(true);
-    if (director) director->removeLoadingSceneIfAny();
+    if (LevelDirector* director = LevelDirector::shared()) director->removeLoadingSceneIfAny();
+    for (const std::shared_ptr<rt::DisplayObject>& target :
+         {std::shared_ptr<rt::DisplayObject>(_hudLayer), std::shared_ptr<rt::DisplayObject>(_table)}) {
+        auto tween = tweenTo(target, revealSeconds, rt::Transitions::easeInOut);
+        tween->animate(alphaOf(target), 1).setDelay(revealDelaySeconds);
+        if (target == _table)
+            tween->setOnComplete(guarded([](GamePlayScene& s) {
+                if (s._focuses.empty())
+                    s.moveCheck();
+                else
+                    s.checkTween();
+            }));
+    }
+}
+
+void GamePlayScene::checkTween() {
+    if (!_table || _ending) return;
+    _nonMaskLayer->setX(_table->x());
+    _nonMaskLayer->setY(_table->y());
+    if (_currentFocusIndex == _destinationFocusIndex) {
+        _table->updateFocus();
+        focusMove();
+        return;
+    }
+    _currentFocusIndex += _currentFocusIndex > _destinationFocusIndex ? -1 : 1;
+    const auto& point = _focuses[static_cast<std::size_t>(_currentFocusIndex)];
+    ++_panCount;
+    auto table = std::shared_ptr<rt::DisplayObject>(_table);
+    tweenTo(table, panSeconds, rt::Transitions::easeInOut)
+        ->animate(rt::Property::of(table, &rt::DisplayObject::x, &rt::DisplayObject::setX),
+                  tableXAtColumn(point.c))
+        .animate(rt::Property::of(table, &rt::DisplayObject::y, &rt::DisplayObject::setY),
+                 tableYAtRow(point.r))
+        .setOnComplete(guarded([](GamePlayScene& s) { s.checkTween(); }));
+}
+
+void GamePlayScene::focusMove() {
+    _table->updateTilesVisibility();
+    const double x = tableXAtColumn(_table->getFocusingColumn());
+    const double y = tableYAtRow(_table->getFocusingRow());
+    if (_table->x() == x && _table->y() == y) {
+        moveCheck();
+        return;
+    }
+    auto table = std::shared_ptr<rt::DisplayObject>(_table);
+    tweenTo(table, focusMoveSeconds, rt::Transitions::easeInOut)
+        ->animate(rt::Property::of(table, &rt::DisplayObject::x, &rt::DisplayObject::setX), x)
+        .animate(rt::Property::of(table, &rt::DisplayObject::y, &rt::DisplayObject::setY), y)
+        .setOnComplete(guarded([](GamePlayScene& s) {
+            s.placeCamera(*s._table);
+            s.moveCheck();
+        }));
+}
+
+// The move check of a settle: a board without a move is shuffled; the first move found starts play.
+void GamePlayScene::moveCheck() {
+    if (!_table || _ending || _animatingFalling || _shuffling) return;
+    if (!_table->getBiggestMoves()) {
+        _shuffling = true;
+        _table->gatherTileObjectsForShufflingWithCallback(guarded([](GamePlayScene& s, bool found) {
+            s._shuffling = false;
+            if (found) s.moveCheck();
+        }));
+        return;
+    }
+    _startedTheGame = true;
+    _swappable = true;
+}
+
+bool GamePlayScene::swapTiles(const std::shared_ptr<Tile>& first, const std::shared_ptr<Tile>& second) {
+    if (!_table || !_swappable || _ending || !first || !second || !first->isPhysicalAdjacentTile(*second))
+        return false;
+    if (!first->canBeSelected() || !second->canBeSelected()) return false;
+    auto firstPiece = first->getTileObject();
+    auto secondPiece = second->getTileObject();
+    if (!firstPiece || !secondPiece || !firstPiece->isSwappable() || !secondPiece->isSwappable())
+        return false;
+    first->setTileObjectInstantly(secondPiece);
+    second->setTileObjectInstantly(firstPiece);
+    _table->retrieveAndMarkAnyMatchAtTile(second);
+    _table->retrieveAndMarkAnyMatchAtTile(first);
+    _table->clearAllMatchedMark();
+    if (!_table->hasAnyPendingMatches()) {
+        first->setTileObjectInstantly(firstPiece);
+        second->setTileObjectInstantly(secondPiece);
+        return false;
+    }
+    _swappable = false;
+    ++_usedMoves;
+    _ingameUI->updateRemainingMove(_limitMoves - _usedMoves);
+    _table->performAllPendingMatches();
+    _table->startResolvingNullTileObjects();
+    _table->performAllBombs();
+    _animatingFalling = true;
+    return true;
+}
+
+void GamePlayScene::cascadeStep(double ms) {
+    bool busy = false;
+    const auto tiles = _table->tiles();
+    for (const auto& tile : tiles)
+        busy = tile->animateTileObjectFalling(ms) || busy;
+    if (busy || _table->isProcessingBomb()) return;
+    _table->performAllTimeBombs();
+    if (_table->isProcessingBomb()) return;
+    _table->retrieveAndMarkAllMatches();
+    _table->clearAllMatchedMark();
+    if (_table->hasAnyPendingMatches()) {
+        _table->performAllPendingMatches();
+        _table->startResolvingNullTileObjects();
+        _table->performAllBombs();
+        return;
+    }
+    _animatingFalling = false;
+    settle();
+}
+
+void GamePlayScene::settle() {
+    if (_ending) return;
+    // Play starts from the reveal's end; a settle before it only leaves the board at rest.
+    if (!_revealed || (!_startedTheGame && _table->alpha() < 1)) return;
+    moveCheck();
+}
+
+void GamePlayScene::increaseScore(int points) {
+    if (!_table) return;
+    _score += points;
+    _ingameUI->updateScore(_score);
+}
+
+void GamePlayScene::updateFrame(double seconds) {
+    if (_bgImages[0] == nullptr || _bgImages[1] == nullptr) pollBackgrounds();
+    if (!_table) return;
+    _table->randomBubble();
+    const double ms = seconds * 1000;
+    if (_animatingFalling) cascadeStep(ms);
+}
+
+void GamePlayScene::endGame(std::function<void()> continuation) {
+    if (_endGameRun || !_table) return;
+    _endGameRun = true;
+    _ending = true;
+    _swappable = false;
+    for (const std::shared_ptr<rt::DisplayObject>& target :
+         {std::shared_ptr<rt::DisplayObject>(_hudLayer), std::shared_ptr<rt::DisplayObject>(_darkRect),
+          std::shared_ptr<rt::DisplayObject>(_bgStarLayer), std::shared_ptr<rt::DisplayObject>(_table)}) {
+        auto tween = tweenTo(target, endFadeSeconds, rt::Transitions::easeOut);
+        tween->animate(alphaOf(target), 0);
+        if (target == _table)
+            tween->setOnComplete(guarded([continuation](GamePlayScene&) {
+                if (continuation) continuation();
+            }));
+    }
+}
+
+void GamePlayScene::loseTheGame() {
+    endGame(guarded([](GamePlayScene& s) {
+        if (LevelDirector* director = LevelDirector::shared())
+            director->loseGame(s.level(), s._levelType, 0, 5, s._ingameUI->getObjectiveCountString());
+    }));
+}
+
+void GamePlayScene::endGameWithVictoryTween() {
+    endGame(guarded([](GamePlayScene& s) {
+        LevelDirector* director = LevelDirector::shared();
+        Player* player = Player::singleton();
+        const int reached = player ? player->getReachedLevel() : 0;
+        s._record.wonGameWithScoreAndMove(s._score, s._usedMoves);
+        GlobalState::gotNewLevel = player && player->getReachedLevel() > reached;
+        if (director) {
+            director->wonGame(s.level(), s._levelType, s._score);
+        }
+    }));
 }
 
 void GamePlayScene::abandonUnreadableLevel() {
@@ -84,46 +514,74 @@ void GamePlayScene::abandonUnreadableLevel() {
     _record.cancelStart();
     // Not from inside the director's own scene switch: on a later turn, and only if still the scene.
     std::weak_ptr<rt::DisplayObject> weak = weak_from_this();
-    Helper::delayThenCallback(0, [weak](DataTimer&) {
+    keepTimer(Helper::delayThenCallback(0, [weak](DataTimer&) {
         LevelDirector* director = LevelDirector::shared();
         auto self = weak.lock();
         if (!director || !self || self->isDisposed() || director->currentScene().get() != self.get()) return;
         director->removeLoadingSceneIfAny();
         if (LevelHud* hud = director->levelHud()) hud->setInGamePlay(false);
         director->gotoLobbyScene();
-    });
+    }));
 }
 
 void GamePlayScene::unloadBg() {
     GameAssets& assets = GameAssets::shared();
-    const std::string stem = "bg-ingame-" + std::to_string(episode());
-    assets.unloadImage(stem + "-h");
-    assets.unloadImage(stem + "-v");
+    assets.unloadImage(bgName(0));
+    assets.unloadImage(bgName(1));
 }
 
 void GamePlayScene::exitGame() {
     if (_exited) return;
     _exited = true;
-    if (LevelDirector* director = LevelDirector::shared(); director && director->levelHud())
-        director->levelHud()->playHideEverything();
+    LevelDirector* director = LevelDirector::shared();
+    if (director && director->levelHud()) director->levelHud()->playHideEverything();
     _record.lostGame(0, 0);
     if (SoundManager* sound = SoundManager::singleton()) sound->stopBGM();
-    setTouchable(false);
-    // The quit banner comes with the level's banners; until then the loss follows at once.
-    if (LevelDirector* director = LevelDirector::shared()) director->loseGame(level(), levelType(), 0, 5, "");
+    _swappable = false;
+    if (!_table || _ending) {
+        // Nothing built yet to fade: the loss follows at once.
+        setTouchable(false);
+        if (!_ending && director)
+            director->loseGame(level(), _levelType, 0, 5, _ingameUI->getObjectiveCountString());
+        return;
+    }
+    _ending = true;
+    // The quit banner: in from below, a hold, out again, then the loss.
+    auto banner =
+        std::make_shared<rt::Quad>(_maskSize * _tableScale, Tile::tileHeight * _tableScale, 0x2a1540);
+    banner->setX(_maskX);
+    banner->setY(GlobalState::screenHeight);
+    _dialogLayer->addChild(banner);
+    _quitBanner = banner;
+    tweenTo(banner, bannerSlideSeconds, rt::Transitions::easeOut)
+        ->animate(rt::Property::of(banner, &rt::DisplayObject::y, &rt::DisplayObject::setY),
+                  (GlobalState::screenHeight - banner->height()) / 2)
+        .setOnComplete(guarded([](GamePlayScene& s) {
+            s.keepTimer(Helper::delayThenCallback(
+                quitBannerHoldMs,
+                s.guarded([](GamePlayScene& scene, DataTimer&) { scene.slideOutQuitBanner(); })));
+        }));
 }
 
-int GamePlayScene::levelType() const {
-    auto file = GameAssets::shared().getJsonObject("level-" + std::to_string(level()));
-    if (!file || !file->is_object()) return 0;
-    auto type = file->find("type");
-    return type != file->end() && type->is_number_integer() ? type->get<int>() : 0;
+void GamePlayScene::slideOutQuitBanner() {
+    auto banner = _quitBanner;
+    if (!banner) return;
+    tweenTo(banner, bannerSlideSeconds, rt::Transitions::easeIn)
+        ->animate(rt::Property::of(banner, &rt::DisplayObject::y, &rt::DisplayObject::setY),
+                  GlobalState::screenHeight)
+        .setOnComplete(guarded([](GamePlayScene& s) {
+            if (s._quitBanner) s._quitBanner->removeFromParent(true);
+            s._quitBanner.reset();
+            // The quit road already holds the ending: endGame runs for it once.
+            s._endGameRun = false;
+            s.loseTheGame();
+        }));
 }
 
 void GamePlayScene::setDialogCover(std::shared_ptr<rt::DisplayObject> cover) {
     if (_dialogCover) _dialogCover->removeFromParent(true);
     _dialogCover = std::move(cover);
-    if (_dialogCover) addChild(_dialogCover);
+    if (_dialogCover) _dialogCoverLayer->addChild(_dialogCover);
 }
 
 void GamePlayScene::fadeOutDialogCover() {
@@ -132,14 +590,14 @@ void GamePlayScene::fadeOutDialogCover() {
     std::weak_ptr<rt::DisplayObject> weak = cover;
     rt::Juggler::shared()
         .tween(cover, dialogCoverFadeSeconds)
-        ->animate(rt::Property::of(cover, &rt::DisplayObject::alpha, &rt::DisplayObject::setAlpha), 0)
+        ->animate(alphaOf(cover), 0)
         .setOnComplete([weak] {
             if (auto c = weak.lock()) c->removeFromParent(true);
         });
 }
 
 void GamePlayScene::gotGold() {
-    // Needs the board and the extra-moves offer, which the level does not have yet.
+    // Needs the extra-moves offer, which the level does not have yet.
 }
 
 void GamePlayScene::updateHudStates() {

@@ -1,28 +1,74 @@
 #pragma once
 
+#include <array>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "board/Table.h"
+#include "level/IngameUI.h"
+#include "level/LevelFile.h"
 #include "player/GameRecord.h"
+#include "runtime/anim/Tween.h"
 #include "shell/BaseScene.h"
+#include "shell/DataTimer.h"
+
+namespace rt {
+class Image;
+class Quad;
+}  // namespace rt
 
 namespace bm {
 
 // One level being played. It stays invisible until the level is ready, spends one energy through its
-// record and loads the level file ("level-" + L) unless it is loaded already. The board and the play
-// itself build on it.
+// record and loads the level file ("level-" + L) unless it is loaded already, builds the board, reveals it
+// once both backgrounds are in, pans over the level's focus points and ends the level through the director.
 class GamePlayScene : public BaseScene {
     struct CreateKey {
         explicit CreateKey() = default;
     };
 
   public:
+    static constexpr double revealDelaySeconds = 0.25;
+    static constexpr double revealSeconds = 1;
+    static constexpr double panSeconds = 2.5;
+    static constexpr double focusMoveSeconds = 1.5;
+    static constexpr double endFadeSeconds = 0.5;
+    static constexpr double bannerSlideSeconds = 0.25;
+    static constexpr double quitBannerHoldMs = 2500;
+
     // Starts the level; the load needs the scene's own shared pointer, so scenes are made only here.
     static std::shared_ptr<GamePlayScene> create(GameRecord record);
     GamePlayScene(CreateKey, GameRecord record);
+    ~GamePlayScene() override;
+
+    // The start permission's answer: 0 loads the level, above 0 returns to the map.
+    void startLoader(int code);
+    // The level file's load progress; builds at 1 when no board exists yet.
+    void onLoaderComplete(double progress);
+    // Reveals the level once the board and both backgrounds exist.
+    void checkDoneLoading();
+    // One step of the intro pan over the focus points.
+    void checkTween();
+    double tableXAtColumn(double column) const;
+    double tableYAtRow(double row) const;
+    void updateFrame(double seconds) override;
+    void updateSize() override;
+
+    // Exchanges the pieces of two neighbouring cells as the player's swap; false when it is not taken.
+    bool swapTiles(const std::shared_ptr<Tile>& first, const std::shared_ptr<Tile>& second);
+
+    // Fades the level out, then runs the continuation; the first ending wins.
+    void endGame(std::function<void()> continuation);
+    void loseTheGame();
+    void endGameWithVictoryTween();
 
     // Drops the level's two background pictures.
     void unloadBg();
-    // The option panel's exit: the HUD hides, the level is recorded as lost, the music stops, input ends.
+    // The option panel's exit: the HUD hides, the level is recorded as lost, the quit banner shows, the
+    // level is lost.
     void exitGame();
     // Fades the level's own dialog cover out in 0.25 s and removes it; nothing when there is none.
     void fadeOutDialogCover();
@@ -36,19 +82,95 @@ class GamePlayScene : public BaseScene {
     const std::shared_ptr<rt::DisplayObject>& dialogCover() const { return _dialogCover; }
     void setDialogCover(std::shared_ptr<rt::DisplayObject> cover);
 
+    const std::shared_ptr<Table>& table() const { return _table; }
+    const std::shared_ptr<IngameUI>& ingameUI() const { return _ingameUI; }
+    const std::shared_ptr<rt::Sprite>& hudLayer() const { return _hudLayer; }
+    const std::shared_ptr<rt::Sprite>& dialogLayer() const { return _dialogLayer; }
+    int levelType() const { return _levelType; }
+    int subLevelType() const { return _subLevelType; }
+    int limitMoves() const { return _limitMoves; }
+    int usedMoves() const { return _usedMoves; }
+    int score() const { return _score; }
+    const std::vector<Table::FocusPoint>& focuses() const { return _focuses; }
+    int currentFocusIndex() const { return _currentFocusIndex; }
+    int destinationFocusIndex() const { return _destinationFocusIndex; }
+    bool revealed() const { return _revealed; }
+    bool ending() const { return _ending; }
+    bool swappable() const { return _swappable; }
+    bool animatingFalling() const { return _animatingFalling; }
+    bool startedTheGame() const { return _startedTheGame; }
+    // Times the reveal ran and the intro pan moved the board.
+    int revealCount() const { return _revealCount; }
+    int panCount() const { return _panCount; }
+
+  protected:
+    void onDispose() override;
+
   private:
     void loadLevelFile();
-    void onLevelLoaded();
+    void buildLevel(const LevelFile& file);
+    void placeCamera(Table& table);
     // Gives the energy back and returns to the map: the player loses nothing to a broken level file.
     void abandonUnreadableLevel();
     int episode() const;
-    // The level file's "type"; 0 when it has none.
-    int levelType() const;
+    std::string bgName(int index) const;
+    void requestBackgrounds();
+    bool pollBackgrounds();
+    void focusMove();
+    void moveCheck();
+    void cascadeStep(double ms);
+    void settle();
+    void increaseScore(int points);
+    void slideOutQuitBanner();
+    // Keeps a tween or timer so that the scene's end stops it.
+    std::shared_ptr<rt::Tween> keep(std::shared_ptr<rt::Tween> tween);
+    std::shared_ptr<rt::Tween> tweenTo(const std::shared_ptr<rt::DisplayObject>& target, double seconds,
+                                       rt::Transition transition);
+    void keepTimer(std::shared_ptr<DataTimer> timer);
+    void stopHandles();
+    template <typename F>
+    auto guarded(F f);
 
     GameRecord _record;
     bool _levelReady = false;
     bool _exited = false;
     std::shared_ptr<rt::DisplayObject> _dialogCover;
+
+    int _levelType = 0;
+    int _subLevelType = -1;
+    int _limitMoves = 1;
+    int _usedMoves = 0;
+    int _score = 0;
+    int _numOfNeededAura = -1;
+    int _numOfNeededMedal = -1;
+    int _neededJewelsAmount = -1;
+    std::vector<Table::FocusPoint> _focuses;
+    int _currentFocusIndex = -1;
+    int _destinationFocusIndex = -1;
+
+    std::shared_ptr<Table> _table;
+    std::shared_ptr<IngameUI> _ingameUI;
+    std::shared_ptr<rt::Sprite> _bgLayer, _bgStarLayer, _tableMaskLayer, _tableLayer, _nonMaskLayer,
+        _highlightLayer, _overlayGameLayer, _hudLayer, _aboveHudLayer, _boosterLayer, _greatMoveLayer,
+        _dialogCoverLayer, _dialogLayer;
+    std::shared_ptr<rt::Quad> _darkRect, _mask;
+    std::shared_ptr<rt::DisplayObject> _quitBanner;
+    // Landscape, then portrait; empty while missing.
+    std::array<std::shared_ptr<rt::Image>, 2> _bgImages;
+    bool _bgFailed = false;
+    double _maskX = 0, _maskY = 0, _maskSize = 0, _tableScale = 1;
+
+    bool _revealed = false;
+    int _revealCount = 0;
+    int _panCount = 0;
+    bool _ending = false;
+    bool _endGameRun = false;
+    bool _swappable = false;
+    bool _animatingFalling = false;
+    bool _startedTheGame = false;
+    bool _shuffling = false;
+    std::vector<std::weak_ptr<rt::Tween>> _tweens;
+    std::vector<std::weak_ptr<DataTimer>> _timers;
 };
 
 }  // namespace bm

@@ -26,6 +26,7 @@ class LevelDirector {
     virtual void gotoLobbyScene() = 0;
     virtual void loseGame(int level, int levelType, int unusedA, int unusedB, std::string progressText) = 0;
     virtual void playShowOnlyOptionButtonTransition() = 0;
+    virtual void wonGame(int level, int levelType, int score) = 0;
 
   protected:
     ~LevelDirector() = default;

@@ -169,7 +169,8 @@ TEST(DirectorResize, TheOrientationIsLockedToTheFirstLayout) {
 // --- Scene switching
 
 TEST(DirectorScenes, EachReplacedSceneLeavesTheTreeAndIsFreed) {
-    LoadedGame game({});
+    // With the art: a level shows only once its backgrounds are in.
+    LoadedGame game({.playableLevels = true});
     ASSERT_TRUE(game.loaded);
     AppDirector& director = game.director();
     std::weak_ptr<BaseScene> menu = director.currentScene();
@@ -193,7 +194,8 @@ TEST(DirectorScenes, EachReplacedSceneLeavesTheTreeAndIsFreed) {
     // Invisible over "Loading..." until its level file is in.
     ASSERT_NE(director.loadingScene(), nullptr);
     EXPECT_FALSE(level->visible());
-    EXPECT_TRUE(test::stepUntil(game.app(), [&] { return level->levelReady(); }));
+    EXPECT_TRUE(test::stepUntil(game.app(), [&] { return level->visible(); }));
+    EXPECT_TRUE(level->levelReady());
     EXPECT_TRUE(level->visible());
     EXPECT_EQ(director.loadingScene(), nullptr);
 

@@ -32,7 +32,7 @@ GamePlayScene* currentLevel(const AppDirector& director) {
 }
 
 TEST(GamePlaySceneLifetime, AFreedLevelsListenersAreNeverTold) {
-    LoadedGame game({});
+    LoadedGame game({.playableLevels = true});
     ASSERT_TRUE(game.loaded);
     AppDirector& director = game.director();
     director.gotoLobbyScene();
@@ -56,7 +56,7 @@ TEST(GamePlaySceneLifetime, AFreedLevelsListenersAreNeverTold) {
 }
 
 TEST(GamePlaySceneLifetime, TheDialogCoverFadesOutAndGoesEvenIfTheLevelIsFreedMeanwhile) {
-    LoadedGame game({});
+    LoadedGame game({.playableLevels = true});
     ASSERT_TRUE(game.loaded);
     AppDirector& director = game.director();
     director.goToGamePlayLevel(1);
@@ -85,7 +85,7 @@ TEST(GamePlaySceneLifetime, TheDialogCoverFadesOutAndGoesEvenIfTheLevelIsFreedMe
 }
 
 TEST(GamePlaySceneStart, TheHudFollowsTheLevelAndItsExit) {
-    LoadedGame game({});
+    LoadedGame game({.playableLevels = true});
     ASSERT_TRUE(game.loaded);
     AppDirector& director = game.director();
     director.goToGamePlayLevel(1);
@@ -104,7 +104,7 @@ TEST(GamePlaySceneStart, TheHudFollowsTheLevelAndItsExit) {
 }
 
 TEST(GamePlaySceneStart, LeavingALevelBeforeItIsReadyTakesItsLoadingScreenAlong) {
-    LoadedGame game({});
+    LoadedGame game({.playableLevels = true});
     ASSERT_TRUE(game.loaded);
     AppDirector& director = game.director();
     director.goToGamePlayLevel(1);
@@ -132,7 +132,7 @@ TEST(GamePlaySceneStart, ALevelWithoutAReadableFileGivesTheEnergyBackAndReturnsT
 }
 
 TEST(GamePlaySceneStart, CellsTakeTheSizeOfTheLoadedArt) {
-    LoadedGame game({});
+    LoadedGame game({.playableLevels = true});
     ASSERT_TRUE(game.loaded);
     for (double ratio : {0.5, 0.25, 1.0}) {  // ends at full size for the tests after it
         GlobalState::resolutionRatio = ratio;

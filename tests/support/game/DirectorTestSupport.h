@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "player/PlatformWrapper.h"
+#include "support/game/LevelObjects.h"
 #include "support/game/ScriptedPlatform.h"
 #include "support/game/StartupFixture.h"
 #include "support/runtime/TempDir.h"
@@ -35,7 +36,7 @@ inline bool stepUntil(rt::test::HeadlessApp& app, const std::function<bool()>& d
 // A tree of the test's own with level 1's file: it loads within a few frames.
 inline void writeSmallTree(const std::filesystem::path& dir) {
     writeFile(dir / "g3/json/level-versions.json", "{\"versions\": [\"0\", \"0012\"]}");
-    writeFile(dir / "g3/levels/level-1-v0012.lvl", "{\"type\": 8}");
+    writeFile(dir / "g3/levels/level-1-v0012.lvl", gridLevel(9, 9).dump());
 }
 
 // The generated art and sound (linked, not copied) with a level table and a small file for every level, so
@@ -49,9 +50,10 @@ inline void writePlayableTree(const std::filesystem::path& dir) {
     for (const auto& table : fs::directory_iterator(generated / "json"))
         fs::create_symlink(table.path(), dir / "g3/json" / table.path().filename());
     std::string versions = "{\"versions\": [\"0\"";
-    for (int level = 1; level <= GameConfig::maxLevel; ++level) {
+    const std::string level = gridLevel(9, 9).dump();
+    for (int number = 1; number <= GameConfig::maxLevel; ++number) {
         versions += ", \"0001\"";
-        writeFile(dir / ("g3/levels/level-" + std::to_string(level) + "-v0001.lvl"), "{\"type\": 8}");
+        writeFile(dir / ("g3/levels/level-" + std::to_string(number) + "-v0001.lvl"), level);
     }
     writeFile(dir / "g3/json/level-versions.json", versions + "]}");
 }

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "level/GamePlayScene.h"
+#include "support/game/DirectorTestSupport.h"
+#include "support/game/LevelObjects.h"
+
+namespace bm::test {
+
+struct LevelDriverOptions {
+    int level = 1;
+    // Scripted random draws, taken first by the build.
+    std::vector<double> draws{};
+    LoadedGame::Setup setup{.generatedTree = true};
+    // Runs once the game is up, just before the level starts.
+    std::function<void(LoadedGame&)> beforeStart{};
+};
+
+// Plays one level headless on the manual clock: the real start-up, the level object held under its key
+// (as a second attempt finds it), the scene built from it. Frames advance only when the driver steps.
+class LevelDriver {
+  public:
+    enum class Ending { None, Won, Lost };
+
+    using Options = LevelDriverOptions;
+
+    explicit LevelDriver(nlohmann::json level, Options options = {});
+    // A level file on disk, read as the game reads it.
+    static std::unique_ptr<LevelDriver> fromFile(const std::filesystem::path& file, Options options = {});
+
+    bool loaded() const { return _game.loaded; }
+    GamePlayScene* scene() const;
+    const std::shared_ptr<Table>& table() const;
+    rt::test::HeadlessApp& app() const { return _game.app(); }
+    AppDirector& director() const { return _game.director(); }
+
+    void step(int frames = 1);
+    // Frames until input is on or the level ends; false when `limit` frames were not enough.
+    bool runUntilPlayable(int limit = 600);
+    // Swaps the pieces of two neighbouring cells through the scene's swap entry.
+    bool swap(int r1, int c1, int r2, int c2);
+    // Frames until nothing falls and the board waits for input (or the level ended); the frames run, or 0.
+    int runUntilRest(int limit = 2000);
+
+    int movesLeft() const;
+    int score() const;
+    std::string counter() const;
+    Ending ending() const;
+    // The pieces as BoardPicture writes them, top row first.
+    std::vector<std::string> picture() const;
+
+  private:
+    LoadedGame _game;
+    int _level;
+};
+
+}  // namespace bm::test
