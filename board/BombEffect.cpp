@@ -20,13 +20,17 @@ BombEffect::BombEffect(const std::shared_ptr<Table>& table, const std::shared_pt
 }
 
 void BombEffect::bombDone() {
-    if (_reportedDone) return;
-    _reportedDone = true;
     auto keep = std::static_pointer_cast<BombEffect>(shared_from_this());
+    if (auto table = takeReport()) table->doneBomb(*this);
+}
+
+std::shared_ptr<Table> BombEffect::takeReport() {
+    if (_reportedDone) return nullptr;
+    _reportedDone = true;
     auto table = _table.lock();
     _table.reset();
     _startTile.reset();
-    if (table) table->doneBomb(*this);
+    return table;
 }
 
 void BombEffect::resetStartSoundCounters() {

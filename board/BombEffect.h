@@ -42,6 +42,9 @@ class BombEffect : public rt::Sprite {
     // completes. A clip too short to reach that frame is logged and reports done when it completes.
     void driveBy(const std::shared_ptr<AnimationWithSound>& clip, int doneFrame, const char* className);
     std::shared_ptr<Table> table() const { return _table.lock(); }
+    // The board to report done to, the first time only: the references are cleared and later calls answer
+    // null. For the effects that report through other operations of the board than doneBomb.
+    std::shared_ptr<Table> takeReport();
     // The board's bomb-effect layer while the board is there, else null.
     std::shared_ptr<rt::Sprite> effectLayer() const;
     // Whether the effect still stands on the board's bomb-effect layer.

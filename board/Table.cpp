@@ -10,6 +10,7 @@
 #include "board/BombObstruction.h"
 #include "board/BombOneColour.h"
 #include "board/BombOneColumn.h"
+#include "board/BombOneRecolour.h"
 #include "board/BombOneRow.h"
 #include "board/BombOneRowOneColumn.h"
 #include "board/BombThreeRowThreeColumn.h"
@@ -567,7 +568,7 @@ const std::array<BombKind, 10> kBombKinds{{
     {makeBomb<BombObstruction>, 540},
     {makeBomb<BombNineTiles>, 540},
     {makeBomb<BombOneColour>, 2400},
-    {},
+    {makeBomb<BombOneRecolour>, 2400},
     {makeBomb<BombOneRowOneColumn>, 800},
     {makeBomb<BombThreeRowThreeColumn>, 1200},
     {makeBomb<BombTwentyFiveTiles>, 1200},
@@ -582,6 +583,8 @@ std::shared_ptr<BombEffect> Table::triggerBomb(BombType type, const std::shared_
     auto effect = kBombKinds[code].make(std::static_pointer_cast<Table>(shared_from_this()), tile, colour);
     if (auto colourBomb = std::dynamic_pointer_cast<BombOneColour>(effect))
         chooseOneColourBombVictims(*colourBomb, *tile);
+    if (auto recolour = std::dynamic_pointer_cast<BombOneRecolour>(effect))
+        setUpQueuedRecolourBomb(*recolour, *tile);
     _bombEffectLayer->addChild(effect);
     _triggeredBombs.push_back(effect);
     return effect;
@@ -592,6 +595,11 @@ void Table::performBomb(const std::shared_ptr<BombEffect>& effect) {
     auto queued = std::find(_triggeredBombs.begin(), _triggeredBombs.end(), effect);
     if (queued == _triggeredBombs.end()) return;
     _triggeredBombs.erase(queued);
+    // The recolour bomb draws its victims as it starts, and scores itself.
+    if (auto recolour = std::dynamic_pointer_cast<BombOneRecolour>(effect)) {
+        chainOneRecolourBomb(recolour);
+        return;
+    }
     _processingBombs.push_back(effect);
     if (auto flying = std::dynamic_pointer_cast<BombObstruction>(effect))
         flying->goOffAtTile(getUnmarkedObstructionTileExcludeTile(flying->getStartTile()));

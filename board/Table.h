@@ -24,6 +24,7 @@ class MagitekTotem;
 class TileTreasureBox;
 class BombEffect;
 class BombOneColour;
+class BombOneRecolour;
 
 // The play field of one level: owns the cells in the level file's order (the board order, the tie-break of
 // every scan), the row-and-column lookup, the focus window, the drawing layers and the callbacks through
@@ -171,8 +172,7 @@ class Table : public rt::Sprite {
     void removeCombineTileObject(const rt::Tween& tween);
 
     // The bomb queue. A bomb set off gets its effect at once, on the bomb-effect layer, and waits in the
-    // queue; the effects start last queued first. Types without an effect (none yet for the recolour bomb)
-    // create nothing.
+    // queue; the effects start last queued first. Types outside 1 to 9 create nothing.
     std::shared_ptr<BombEffect> triggerBomb(BombType type, const std::shared_ptr<Tile>& tile, int colour);
     // Starts one queued effect and scores it.
     void performBomb(const std::shared_ptr<BombEffect>& effect);
@@ -342,6 +342,33 @@ class Table : public rt::Sprite {
     }
     int shufflingTweenCount() const { return _shufflingTweenCount; }
 
+    // ---- Colour and recolour bomb combos, the full-board bomb (TableCombos.cpp) ----
+    // Each makes its effect, chooses its victims in the window in board order, starts it at once without
+    // the queue and scores it.
+    void triggerOneColourBombCombo(const std::shared_ptr<Tile>& bombTile,
+                                   const std::shared_ptr<Tile>& otherTile, BombType bombType);
+    void triggerOneColourBomb(const std::shared_ptr<Tile>& bombTile, const std::shared_ptr<Tile>& otherTile);
+    void triggerTwoColourBomb(const std::shared_ptr<Tile>& firstTile,
+                              const std::shared_ptr<Tile>& secondTile);
+    void triggerThreeColourBomb(const std::shared_ptr<Tile>& firstTile,
+                                const std::shared_ptr<Tile>& secondTile);
+    void unlockByBombTwoColour() { _lockedByBombTwoColour = false; }
+    // `forcedColour` above 0 replaces the drawn colour when the jewel has the bomb's own colour.
+    void triggerOneRecolourBomb(const std::shared_ptr<Tile>& bombTile, const std::shared_ptr<Tile>& otherTile,
+                                int forcedColour);
+    void triggerTwoRecolourBomb(const std::shared_ptr<Tile>& firstTile,
+                                const std::shared_ptr<Tile>& secondTile);
+    // A recolour effect the queue made: a victim colour other than its own is drawn, and it starts.
+    void chainOneRecolourBomb(const std::shared_ptr<BombOneRecolour>& effect);
+    // Its end after recolouring: the matches the new colours made, a refill (whatever the lock), the queue.
+    void doneRecolourBomb(BombEffect& effect);
+    // Its end after making bombs: the queue only; the new bombs refill when they end.
+    void doneRecolourBombBombType(BombEffect& effect);
+    static constexpr int oneColourComboScore = 2400;
+    static constexpr int twoBombComboScore = 5600;
+    static constexpr int threeColourComboScore = 12000;
+    // ---- end of colour combos ----
+
     // Layers.
     using Layer = std::shared_ptr<rt::Sprite>;
     const Layer& tileBgLayerBottom() const { return _tileBgLayerBottom; }
@@ -379,6 +406,14 @@ class Table : public rt::Sprite {
     // Flying-bomb targets and the colour bomb's victims.
     bool isFlyingBombTarget(const Tile& tile, const Tile* startTile) const;
     void chooseOneColourBombVictims(BombOneColour& effect, const Tile& startTile) const;
+    // Combos: the jewels shown in the window outside the given cells, in board order.
+    std::vector<std::shared_ptr<Ore>> focusedOresOutside(const Tile* first, const Tile* second) const;
+    void startComboEffect(const std::shared_ptr<BombEffect>& effect, int score);
+    void triggerFullBoardBomb(const std::shared_ptr<Tile>& firstTile, const std::shared_ptr<Tile>& secondTile,
+                              int damage, int score);
+    // An allowed colour other than `colour`, drawn again until it differs; none when no other is allowed.
+    static std::optional<int> drawOtherAllowedColour(int colour);
+    void setUpQueuedRecolourBomb(BombOneRecolour& effect, const Tile& startTile) const;
 
     template <typename Function, typename... Args>
     static void report(const Function& function, Args&&... args);

@@ -21,6 +21,7 @@
 #include "runtime/app/Clock.h"
 #include "runtime/core/Log.h"
 #include "runtime/display/Button.h"
+#include "runtime/display/FontRegistry.h"
 #include "runtime/display/Quad.h"
 #include "runtime/display/Stage.h"
 #include "shell/GameConfig.h"
@@ -133,6 +134,8 @@ void AppDirector::onRootCreated() {
     _stageRoot = std::make_shared<rt::Sprite>();
     if (rt::Application* app = rt::Application::instance()) app->stage().addChild(_stageRoot);
     _appDir = _options.appDir.empty() ? rt::applicationDirectory() : _options.appDir;
+    // The outline faces live in the game's own tree, wherever the program that runs it lies.
+    rt::FontRegistry::shared().setOutlineFontDirectory(_appDir / GlobalStrings::fontPath());
     WebImage::initializeWebImageSystem();
     WebImage::setPlaceholderLookup([](const std::string& atlas, const std::string& name) {
         const GameAssets& assets = GameAssets::shared();

@@ -9,7 +9,6 @@
 #include "player/LevelsInfos.h"
 #include "player/Player.h"
 #include "player/PlayerScoresHolder.h"
-#include "runtime/app/Clock.h"
 #include "runtime/core/Log.h"
 #include "runtime/display/TouchEvent.h"
 #include "shell/GameAssets.h"
@@ -39,10 +38,6 @@ std::optional<int> rivalScore(const std::string& uid, const LevelsInfos::Thresho
     if (uid == "oflp2") return thresholds[1];
     if (uid == "oflp1") return thresholds[1] / 2;
     return std::nullopt;
-}
-
-double now() {
-    return rt::Clock::current().runMs();
 }
 
 }  // namespace
@@ -251,21 +246,7 @@ void LeaderboardUI::onTouch(rt::Event& event) {
     const auto& touchEvent = static_cast<rt::TouchEvent&>(event);
     const rt::Touch* touch = touchEvent.getTouch(*this);
     if (!touch) return;
-    switch (touch->phase()) {
-        case rt::TouchPhase::Began:
-            _scroller.touchBegan(now(), canScroll());
-            break;
-        case rt::TouchPhase::Moved:
-            // Stage pixels, applied to the row layer as they are.
-            _scroller.touchMoved(now(), touch->previousGlobalX() - touch->globalX(),
-                                 touch->previousGlobalY() - touch->globalY());
-            break;
-        case rt::TouchPhase::Ended:
-            _scroller.touchEnded(now());
-            break;
-        default:
-            break;
-    }
+    _scroller.follow(*touch, canScroll());
 }
 
 void LeaderboardUI::onFrame() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -22,7 +23,9 @@ class Event;
 
 namespace bm {
 
+class LevelNode;
 class LoadingScene;
+class MapProfilePicture;
 class UIButton;
 class UIText;
 
@@ -40,6 +43,21 @@ class LobbyScene : public BaseScene {
     // A failed map image is asked again at most this often per map screen.
     static constexpr int mapImageRetries = 3;
     static constexpr std::string_view twitterUrl = "";
+    static constexpr double profilePictureScale = 0.6;
+    // The arrival burst of the walk plays behind the nodes.
+    static constexpr bool unlockNewStageNodeAnimationIsBehind = true;
+    // Profile pictures sit this share of the locked node's size beside and below the node.
+    static constexpr double pictureOffsetShare = 0.4;
+    static constexpr double walkSeconds = 2;
+    static constexpr double walkDialogDelayMs = 1000;
+    // The new node's pulse after the walk: the scale reached and the frames it takes, in order; after the
+    // second the node turns current.
+    struct Pulse {
+        double scale;
+        int frames;
+    };
+    static constexpr std::array<Pulse, 5> newLevelPulses{{{0.89, 3}, {1.1, 3}, {0.97, 3}, {1.02, 3}, {1, 4}}};
+    static constexpr int pulsesBeforeCurrent = 2;
 
     // Version of the coming-soon map picture.
     static std::string mapSoonVersion();
@@ -56,10 +74,24 @@ class LobbyScene : public BaseScene {
     void prepreSpecialDialog(int dialog);
     void updateSize() override;
 
-    int startLevel() const { return _startLevel; }
-    int episode() const { return _strip.mapOfLevel(_startLevel); }
+    // The next playable level: the reached level + 1 (181 once every level is won).
+    int unlockedStage() const { return _unlockedStage; }
+    // The level the first view is centred on.
+    int currentLevel() const { return _currentLevel; }
+    int episode() const { return _strip.mapOfLevel(_currentLevel); }
     bool firstLoadingFinished() const { return _firstTimeLoaded; }
-    std::optional<SpecialDialog> specialDialog() const { return _specialDialog; }
+    std::optional<SpecialDialog> needSpecialDialog() const { return _needSpecialDialog; }
+    // Null until made, and on a map with every level won.
+    const std::shared_ptr<MapProfilePicture>& playerMapProfilePicture() const {
+        return _playerMapProfilePicture;
+    }
+    // Friends' and rivals' pictures by level.
+    const std::map<int, std::shared_ptr<MapProfilePicture>>& friendProfilePictures() const {
+        return _friendProfilePictures;
+    }
+    // The built node of a level; null where its map is not built.
+    std::shared_ptr<LevelNode> levelNode(int level) const;
+    bool isWalking() const { return _walking; }
 
     const MapStrip& strip() const { return _strip; }
     const std::shared_ptr<rt::Sprite>& mainLayer() const { return _mainLayer; }
@@ -100,17 +132,29 @@ class LobbyScene : public BaseScene {
     void finishLoad();
     void loadNewMaps();
     void dropMap(int mapId);
+    void dropParkedNodes();
     void buildComingSoonPage(double left, const rt::Image& picture);
     // Level nodes and profile pictures of an episode map.
     void buildLevelNodes(int mapId);
+    // A node's table place in the main layer.
+    rt::Point nodePlace(int level) const;
+    // Beside and below a node's place, where a profile picture stands.
+    rt::Point picturePlace(int level, double side) const;
+    void placeFriendPicture(int level, rt::Point place);
     void firstLoadWork();
+    void startWalk();
+    void arriveAtNewLevel();
+    void pulseNewLevel(const std::shared_ptr<LevelNode>& node);
+    void finishWalk();
+    void onLevelNodeTap(const LevelNode& node);
     void onTouch(rt::Event& event);
     void onTriggered(rt::Event& event);
     void startSpecialDialogDelay();
     void openSpecialDialog(SpecialDialog dialog);
 
     MapStrip _strip;
-    int _startLevel = 1;
+    int _unlockedStage = 1;
+    int _currentLevel = 1;
     int _currentMapId = 1;
     double _totalLength = 0;
     double _velocity = 0;
@@ -126,7 +170,10 @@ class LobbyScene : public BaseScene {
     bool _listening = false;
 
     std::vector<std::shared_ptr<rt::Image>> _maps;
-    std::vector<std::optional<std::vector<std::shared_ptr<rt::DisplayObject>>>> _levelNodeses;
+    std::vector<std::optional<std::vector<std::shared_ptr<LevelNode>>>> _levelNodeses;
+    // Nodes of maps dropped while a finger is down, hidden until it lifts: a finger that went down on one
+    // would otherwise lose its end with it, and the map would glide on for ever.
+    std::vector<std::shared_ptr<LevelNode>> _parkedNodes;
     std::shared_ptr<rt::Sprite> _mainLayer = std::make_shared<rt::Sprite>();
     std::shared_ptr<rt::Sprite> _mapLayer = std::make_shared<rt::Sprite>();
     std::shared_ptr<rt::Sprite> _levelNodeLayer = std::make_shared<rt::Sprite>();
@@ -137,7 +184,18 @@ class LobbyScene : public BaseScene {
     std::shared_ptr<UIButton> _facebookButton;
     std::shared_ptr<UIButton> _twitterButton;
 
-    std::optional<SpecialDialog> _specialDialog;
+    std::shared_ptr<MapProfilePicture> _playerMapProfilePicture;
+    std::map<int, std::shared_ptr<MapProfilePicture>> _friendProfilePictures;
+    // Size of "level-node-locked", which sets the pictures' offsets.
+    double _nodeWidth = 0;
+    double _nodeHeight = 0;
+
+    bool _walking = false;
+    // This screen raised the sync screen for the walk and has not removed it yet.
+    bool _raisedSyncScreen = false;
+    std::shared_ptr<DataTimer> _walkDialogTimer;
+
+    std::optional<SpecialDialog> _needSpecialDialog;
     std::shared_ptr<DataTimer> _specialDialogTimer;
     rt::LifeToken _alive;
 };

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/app/Clock.h"
+#include "runtime/display/Touch.h"
+
 namespace bm {
 
 namespace {
@@ -14,6 +17,24 @@ double slowed(double velocity) {
 }
 
 }  // namespace
+
+void KineticScroller::follow(const rt::Touch& touch, bool canScroll) {
+    const double now = rt::Clock::current().runMs();
+    switch (touch.phase()) {
+        case rt::TouchPhase::Began:
+            touchBegan(now, canScroll);
+            break;
+        case rt::TouchPhase::Moved:
+            touchMoved(now, touch.previousGlobalX() - touch.globalX(),
+                       touch.previousGlobalY() - touch.globalY());
+            break;
+        case rt::TouchPhase::Ended:
+            touchEnded(now);
+            break;
+        default:
+            break;
+    }
+}
 
 void KineticScroller::touchBegan(double nowMs, bool canScroll) {
     if (_dragging || !canScroll) return;

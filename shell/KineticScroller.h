@@ -1,5 +1,9 @@
 #pragma once
 
+namespace rt {
+class Touch;
+}
+
 namespace bm {
 
 // The drag-and-coast rule of the game's kinetic lists. It holds the drag state and both velocities (design
@@ -25,6 +29,9 @@ class KineticScroller {
     // between (window - content) and 0; every velocity halves and stops below restVelocity. Answers the new
     // position.
     double step(Axis axis, double position, double windowSize, double contentSize);
+    // One touch on the list, by its phase: began, moved (both axes, in stage pixels) or ended, at the run
+    // time now; other phases are ignored.
+    void follow(const rt::Touch& touch, bool canScroll);
     // Ends a drag and stops both velocities.
     void reset();
 

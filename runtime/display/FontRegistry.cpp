@@ -51,13 +51,39 @@ std::shared_ptr<OutlineFont> FontRegistry::outlineFont(const std::string& face, 
     auto key = std::make_pair(face, pixelSize);
     if (auto it = _outlineFonts.find(key); it != _outlineFonts.end()) return it->second;
     std::shared_ptr<OutlineFont> font;
+    auto drawn =
+        std::find_if(_drawFonts.begin(), _drawFonts.end(), [&](const auto& e) { return e.first == key; });
+    if (drawn != _drawFonts.end()) {
+        font = drawn->second;  // a layout now needs it too: kept for good
+        _drawFonts.erase(drawn);
+    } else {
+        font = open(face, pixelSize);
+    }
+    _outlineFonts.emplace(key, font);
+    return font;
+}
+
+std::shared_ptr<OutlineFont> FontRegistry::drawFont(const std::string& face, int pixelSize) {
+    auto key = std::make_pair(face, pixelSize);
+    if (auto it = _outlineFonts.find(key); it != _outlineFonts.end()) return it->second;
+    auto it =
+        std::find_if(_drawFonts.begin(), _drawFonts.end(), [&](const auto& e) { return e.first == key; });
+    if (it != _drawFonts.end()) {
+        _drawFonts.splice(_drawFonts.end(), _drawFonts, it);
+        return it->second;
+    }
+    auto font = open(face, pixelSize);
+    _drawFonts.emplace_back(key, font);
+    if (_drawFonts.size() > maxDrawSizes) _drawFonts.pop_front();
+    return font;
+}
+
+std::shared_ptr<OutlineFont> FontRegistry::open(const std::string& face, int pixelSize) {
     auto file = outlineFontFile(face);
     std::error_code error;
     // A face whose file is missing is no outline face: quiet, the caller decides what that means.
-    if (std::filesystem::is_regular_file(file, error) && startTtf())
-        font = OutlineFont::open(file, face, pixelSize);
-    _outlineFonts.emplace(key, font);
-    return font;
+    if (!std::filesystem::is_regular_file(file, error) || !startTtf()) return nullptr;
+    return OutlineFont::open(file, face, pixelSize);
 }
 
 std::filesystem::path FontRegistry::outlineFontDirectory() const {
@@ -67,6 +93,7 @@ std::filesystem::path FontRegistry::outlineFontDirectory() const {
 void FontRegistry::setOutlineFontDirectory(std::filesystem::path directory) {
     _directory = std::move(directory);
     _outlineFonts.clear();
+    _drawFonts.clear();
     _reportedFallbacks.clear();
     ++_generation;
 }
@@ -83,6 +110,7 @@ std::filesystem::path FontRegistry::outlineFontFile(const std::string& face) con
 void FontRegistry::resetForTests() {
     _bitmapFonts.clear();
     _outlineFonts.clear();
+    _drawFonts.clear();
     _reportedFallbacks.clear();
     _directory.reset();
     _fallbackFace = defaultFallbackFace;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -36,6 +38,12 @@ class FontRegistry {
     std::shared_ptr<Font> fontFor(const std::string& face, double size);
     // The outline face alone, without fallback; nullptr when its file is missing or unreadable (logged once).
     std::shared_ptr<OutlineFont> outlineFont(const std::string& face, int pixelSize);
+    // The outline face at the pixel size a text has on screen, for drawing it 1:1. Sizes no layout asked
+    // for are kept maxDrawSizes at most, the least recently used dropped first, so a text drawn at many
+    // scales (a dialog scaling in) does not pile up fonts.
+    static constexpr std::size_t maxDrawSizes = 16;
+    std::shared_ptr<OutlineFont> drawFont(const std::string& face, int pixelSize);
+    std::size_t drawSizeCount() const { return _drawFonts.size(); }
 
     // Where outline fonts are read; by default the application directory's g3/fonts.
     std::filesystem::path outlineFontDirectory() const;
@@ -53,10 +61,13 @@ class FontRegistry {
   private:
     FontRegistry() = default;
     bool startTtf();
+    std::shared_ptr<OutlineFont> open(const std::string& face, int pixelSize);
 
     std::map<std::string, std::shared_ptr<BitmapFont>> _bitmapFonts;
     // nullptr remembers a face whose file could not be opened, so it is not tried every frame.
     std::map<std::pair<std::string, int>, std::shared_ptr<OutlineFont>> _outlineFonts;
+    // Fonts only drawn with, in the order of their last use (the most recent at the back).
+    std::list<std::pair<std::pair<std::string, int>, std::shared_ptr<OutlineFont>>> _drawFonts;
     std::set<std::string> _reportedFallbacks;
     std::optional<std::filesystem::path> _directory;
     std::string _fallbackFace = defaultFallbackFace;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/Font.h"
@@ -16,6 +17,9 @@ namespace rt {
 // format's font from FontRegistry (a bitmap face scaled from its native size, an outline face at the size;
 // a bitmap face not loaded yet is drawn with the fallback outline face, and the field switches once it is
 // registered). The bounds are the box, whatever the text. Word wrap and kerning are on by default.
+// Outline glyphs are drawn from the face made at their on-screen size, one texel to a target pixel, each at
+// its laid-out pen: a glyph picture shrunk by the stage's scale would lose thin stems between samples. The
+// layout stays in the field's units, whatever the scale.
 class TextField : public DisplayObject {
   public:
     TextField(double width, double height, std::string text = {}, TextFieldFormat format = {});
@@ -52,6 +56,17 @@ class TextField : public DisplayObject {
     void draw(Renderer& renderer, const RenderState& state) override;
 
   private:
+    // Outline glyph pictures for one on-screen scale: the font made for it and, per laid-out glyph, the
+    // texture quad in the field's space (empty for a glyph the font has no ink for).
+    struct ScreenGlyphs {
+        std::shared_ptr<Font> font;
+        double scale = 0;
+        std::uint64_t layoutVersion = 0;
+        std::vector<Rectangle> quads;
+    };
+    // nullptr when the text is drawn as laid out (a bitmap face, or a size no outline font is made at).
+    const ScreenGlyphs* screenGlyphs(double scale);
+
     void invalidate() {
         _layoutGeneration = 0;
         markDirty();
@@ -68,6 +83,8 @@ class TextField : public DisplayObject {
     mutable std::uint64_t _layoutGeneration = 0;
     mutable std::shared_ptr<Font> _font;
     mutable TextLayoutResult _layout;
+    mutable std::uint64_t _layoutVersion = 0;  // counts the layouts made
+    ScreenGlyphs _screen;
 };
 
 }  // namespace rt

@@ -152,7 +152,7 @@ TextLayoutResult TextLayout::layout(std::string_view text, const Font& font, con
             if (m.width <= 0 || m.height <= 0) continue;
             Rectangle quad{left + item.penX + m.xOffset * scale, y + m.yOffset * scale, m.width * scale,
                            m.height * scale};
-            result.glyphs.push_back({item.code, quad});
+            result.glyphs.push_back({item.code, quad, {left + item.penX, y}});
             bounds = bounds ? bounds->unionWith(quad) : quad;
         }
     }

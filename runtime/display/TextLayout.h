@@ -6,6 +6,7 @@
 
 #include "runtime/display/Align.h"
 #include "runtime/display/Font.h"
+#include "runtime/display/Point.h"
 #include "runtime/display/Rectangle.h"
 
 namespace rt {
@@ -24,6 +25,7 @@ struct TextLayoutBox {
 struct PlacedGlyph {
     char32_t codePoint;
     Rectangle quad;  // the ink box
+    Point pen;       // the pen at the line's top, where the font measures the glyph from
 
     // Where the font's glyph texture goes (the ink box grown by the font's padding).
     Rectangle textureQuad(const Font& font, double scale) const {

@@ -117,6 +117,12 @@ std::vector<std::function<void()>> HttpClient::collectFinished() {
         auto found = _transfers.find(handle);
         if (found == _transfers.end()) continue;
         curl_multi_remove_handle(_multi.get(), handle);
+        if (found->second.transfer->prepareRetryOnFreshConnection(result) &&
+            curl_multi_add_handle(_multi.get(), handle) == CURLM_OK) {
+            log().info("HTTP GET {}: the kept-alive connection was gone; trying a fresh one",
+                       found->second.transfer->logAddress());
+            continue;
+        }
         Pending pending = std::move(found->second);
         _transfers.erase(found);
         HttpOutcome outcome = pending.transfer->finish(result);

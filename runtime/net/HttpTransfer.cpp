@@ -171,6 +171,22 @@ HttpFailure HttpTransfer::failureFor(CURLcode code) const {
     return {kind, 0, std::move(message)};
 }
 
+bool HttpTransfer::prepareRetryOnFreshConnection(CURLcode code) {
+    const bool staleConnection =
+        code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR || code == CURLE_GOT_NOTHING;
+    if (_retried || _method != HttpMethod::Get || !staleConnection) return false;
+    long newConnections = 0;
+    if (curl_easy_getinfo(_easy.get(), CURLINFO_NUM_CONNECTS, &newConnections) != CURLE_OK ||
+        newConnections > 0)
+        return false;
+    _retried = true;
+    _body.clear();
+    _bodyTooLarge = false;
+    _error[0] = '\0';
+    curl_easy_setopt(_easy.get(), CURLOPT_FRESH_CONNECT, 1L);
+    return true;
+}
+
 HttpOutcome HttpTransfer::finish(CURLcode code) {
     if (code != CURLE_OK) return failureFor(code);
     long status = 0;

@@ -38,6 +38,9 @@ class HttpTransfer {
     std::chrono::steady_clock::time_point started() const { return _started; }
 
     HttpOutcome finish(CURLcode code);
+    // A GET whose send or answer failed on a kept-alive connection the server had already closed is tried
+    // once more on a fresh connection, as browsers do; true when the transfer was set up for that retry.
+    bool prepareRetryOnFreshConnection(CURLcode code);
 
   private:
     struct EasyDeleter {
@@ -59,6 +62,7 @@ class HttpTransfer {
     std::string _body;
     std::size_t _maxBodyBytes;
     bool _bodyTooLarge = false;
+    bool _retried = false;
     CURLcode _setupError = CURLE_OK;
     std::array<char, CURL_ERROR_SIZE> _error{};
     std::chrono::steady_clock::time_point _started;

@@ -82,17 +82,7 @@ class BombRun {
     std::vector<int> _scores;
 };
 
-class Bombs : public LayeredBoard {
-  protected:
-    void SetUp() override {
-        LayeredBoard::SetUp();
-        BombEffect::resetStartSoundCountersForTests();
-    }
-    void TearDown() override {
-        BombEffect::resetStartSoundCountersForTests();
-        LayeredBoard::TearDown();
-    }
-};
+class Bombs : public LayeredBoard {};
 
 // ---- The queue ----
 
@@ -149,19 +139,18 @@ TEST_P(BombQueueKinds, EachKindIsCreatedByItsCodeAndScoredAsItStarts) {
     EXPECT_EQ(effect->getStartTile(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(ByType, BombQueueKinds,
-                         ::testing::Values(KindCase{BombType::BombOneRow, 540},
-                                           KindCase{BombType::BombOneColumn, 540},
-                                           KindCase{BombType::BombNineTiles, 540},
-                                           KindCase{BombType::BombOneColour, 2400},
-                                           KindCase{BombType::BombOneRowOneColumn, 800},
-                                           KindCase{BombType::BombThreeRowThreeColumn, 1200},
-                                           KindCase{BombType::BombTwentyFiveTiles, 1200}));
+INSTANTIATE_TEST_SUITE_P(
+    ByType, BombQueueKinds,
+    ::testing::Values(KindCase{BombType::BombOneRow, 540}, KindCase{BombType::BombOneColumn, 540},
+                      KindCase{BombType::BombNineTiles, 540}, KindCase{BombType::BombOneColour, 2400},
+                      KindCase{BombType::BombOneRecolour, 2400}, KindCase{BombType::BombOneRowOneColumn, 800},
+                      KindCase{BombType::BombThreeRowThreeColumn, 1200},
+                      KindCase{BombType::BombTwentyFiveTiles, 1200}));
 
 TEST_F(BombQueue, TypesWithoutAnEffectCreateNothing) {
     BoardPicture board{std::vector<std::string>{"..."}};
     auto& table = *board.table();
-    for (int code : {0, 6, 10, -1}) {
+    for (int code : {0, 10, -1}) {
         EXPECT_EQ(table.triggerBomb(static_cast<BombType>(code), board.at(0, 1), 1), nullptr) << code;
     }
     EXPECT_EQ(table.triggerBomb(BombType::BombOneRow, nullptr, 1), nullptr);

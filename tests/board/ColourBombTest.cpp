@@ -32,15 +32,6 @@ double drawFor(int colour) {
 
 class ColourBomb : public LayeredBoard {
   protected:
-    void SetUp() override {
-        LayeredBoard::SetUp();
-        BombEffect::resetStartSoundCountersForTests();
-    }
-    void TearDown() override {
-        BombEffect::resetStartSoundCountersForTests();
-        LayeredBoard::TearDown();
-    }
-
     // A colour bomb queued at `start` whose colour draw gives `colour`; the draws that follow are scripted
     // after it.
     static std::shared_ptr<BombOneColour> queue(Table& table, const std::shared_ptr<Tile>& start, int colour,

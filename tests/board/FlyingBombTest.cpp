@@ -32,15 +32,6 @@ using Rows = std::vector<std::string>;
 
 class Flying : public LayeredBoard {
   protected:
-    void SetUp() override {
-        LayeredBoard::SetUp();
-        BombEffect::resetStartSoundCountersForTests();
-    }
-    void TearDown() override {
-        BombEffect::resetStartSoundCountersForTests();
-        LayeredBoard::TearDown();
-    }
-
     // A flying bomb of that colour queued at `start`, as a cell sets one off.
     static std::shared_ptr<BombObstruction> queue(Table& table, const std::shared_ptr<Tile>& start,
                                                   int colour) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/Blocker.h"
+#include "board/BombEffect.h"
 #include "board/Tile.h"
 #include "director/AppDirector.h"
 #include "runtime/anim/Juggler.h"
@@ -22,7 +23,8 @@ namespace bm::test {
 
 // The real game loaded headless over the generated art, once per suite, with cell sizes from the
 // resolution. Every test starts with a silent sound manager that records what it is asked to play, and
-// leaves nothing on the animation clock, no timer and no scripted random value behind.
+// leaves nothing on the animation clock, no timer, no scripted random value and no bomb start-sound count
+// behind.
 class LayeredBoard : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -46,11 +48,13 @@ class LayeredBoard : public ::testing::Test {
         });
         rt::Random::shared().clearScript();
         rt::Random::shared().seed(27);
+        BombEffect::resetStartSoundCountersForTests();
     }
     void TearDown() override {
         rt::Juggler::shared().clear();
         Helper::resetForTests();
         rt::Random::shared().clearScript();
+        BombEffect::resetStartSoundCountersForTests();
     }
 
     // One frame of the whole loop: timers, the animation clock, drawing.

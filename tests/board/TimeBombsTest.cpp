@@ -21,17 +21,7 @@
 namespace bm::test {
 namespace {
 
-class TimeBombs : public LayeredBoard {
-  protected:
-    void SetUp() override {
-        LayeredBoard::SetUp();
-        BombEffect::resetStartSoundCountersForTests();
-    }
-    void TearDown() override {
-        BombEffect::resetStartSoundCountersForTests();
-        LayeredBoard::TearDown();
-    }
-};
+class TimeBombs : public LayeredBoard {};
 
 using Rows = std::vector<std::string>;
 

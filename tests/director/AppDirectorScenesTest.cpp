@@ -347,7 +347,7 @@ TEST(DirectorLogin, AFinishedLoginEndsOnTheMap) {
     EXPECT_EQ(director.logginEpoch(), nowSeconds());
     EXPECT_EQ(game.platform->logins, 1);
     ASSERT_NE(director.syncScene(), nullptr);
-    EXPECT_EQ(sceneAs<StartMenuScene>(director)->state(), StartMenuScene::State::Connecting);
+    EXPECT_EQ(sceneAs<StartMenuScene>(director)->currentUIState(), StartMenuScene::UIState::Connecting);
     EXPECT_EQ(director.huds()->state(), Layout::HideEverything);
     game.app().steps(5);
     EXPECT_TRUE(director.loggingFacebook());
@@ -373,7 +373,7 @@ TEST(DirectorLogin, ALoginNotFinishedWithinSixtySecondsIsCancelled) {
     EXPECT_FALSE(director.loggingFacebook());
     EXPECT_EQ(director.logginEpoch(), -1);
     EXPECT_EQ(director.syncScene(), nullptr);
-    EXPECT_EQ(sceneAs<StartMenuScene>(director)->state(), StartMenuScene::State::LoggedOut);
+    EXPECT_EQ(sceneAs<StartMenuScene>(director)->currentUIState(), StartMenuScene::UIState::LoggedOut);
     EXPECT_EQ(director.huds()->state(), Layout::InfoButtonOnly);
     EXPECT_EQ(game.platform->logouts, 1);
 }
@@ -396,7 +396,7 @@ TEST(DirectorLogin, WithoutNetworkTheLoginIsCancelledBeforeItReturns) {
     director.loginFacebook();
     EXPECT_FALSE(director.loggingFacebook());
     EXPECT_EQ(director.syncScene(), nullptr);
-    EXPECT_EQ(sceneAs<StartMenuScene>(director)->state(), StartMenuScene::State::LoggedOut);
+    EXPECT_EQ(sceneAs<StartMenuScene>(director)->currentUIState(), StartMenuScene::UIState::LoggedOut);
     EXPECT_EQ(director.huds()->state(), Layout::InfoButtonOnly);
     // The director's cancel and the platform's own each log out once.
     EXPECT_EQ(game.platform->logouts, 2);
@@ -411,7 +411,7 @@ TEST(DirectorLogin, ASessionThatDoesNotOpenOnTheDesktopEndsLoggedOut) {
     game.app().steps(2);
     EXPECT_FALSE(director.loggingFacebook());
     EXPECT_EQ(director.syncScene(), nullptr);
-    EXPECT_EQ(sceneAs<StartMenuScene>(director)->state(), StartMenuScene::State::LoggedOut);
+    EXPECT_EQ(sceneAs<StartMenuScene>(director)->currentUIState(), StartMenuScene::UIState::LoggedOut);
 }
 
 TEST(DirectorLogin, ACachedSessionStartsTheLoginOnceOnTheFirstMenuFrame) {
@@ -482,7 +482,7 @@ TEST(DirectorSpecialDialog, WhichDialogTheMapIsToldToOpen) {
         director.checkSpecialDialogNeed();
         auto* lobby = sceneAs<LobbyScene>(director);
         ASSERT_NE(lobby, nullptr);
-        EXPECT_EQ(lobby->specialDialog(), c.marked);
+        EXPECT_EQ(lobby->needSpecialDialog(), c.marked);
         const std::string cookie = game.platform->getCookie(AppDirector::sendEnergyCookie);
         EXPECT_EQ(cookie, c.cookieRewritten ? std::to_string(static_cast<long long>(now)) : stored);
         EXPECT_EQ(director.huds()->state(), Layout::ShowEverything);
@@ -495,7 +495,7 @@ TEST(DirectorSpecialDialog, AMarkIsKeptOnlyForAPlayerWithAServerId) {
     ASSERT_LT(Player::singleton()->playerId(), 1);
     game.director().gotoLobbyScene();
     game.director().checkSpecialDialogNeed();
-    EXPECT_EQ(sceneAs<LobbyScene>(game.director())->specialDialog(), std::nullopt);
+    EXPECT_EQ(sceneAs<LobbyScene>(game.director())->needSpecialDialog(), std::nullopt);
     // The setting is stored all the same.
     EXPECT_EQ(game.platform->getCookie(AppDirector::sendEnergyCookie),
               std::to_string(static_cast<long long>(nowSeconds())));

@@ -11,6 +11,7 @@
 
 #include "player/LevelsInfos.h"
 #include "runtime/display/BitmapFont.h"
+#include "runtime/display/FontRegistry.h"
 #include "shell/GameAssets.h"
 #include "shell/LoadingScene.h"
 #include "shell/UIButton.h"
@@ -132,6 +133,8 @@ TEST_F(GeneratedTreeLoad, FullResolutionLoadsEveryKindUnderItsName) {
     EXPECT_EQ(director().getTextureAtlas("huds"), assets.textureAtlas("huds-v0056"));
     EXPECT_NE(assets.bitmapFont("NunitoBlack"), nullptr);
     EXPECT_NE(assets.bitmapFont("NunitoMedium"), nullptr);
+    // The outline faces come from the game's tree, not from beside the running program (this test's).
+    EXPECT_NE(rt::FontRegistry::shared().outlineFont("Ubuntu Light", 20), nullptr);
     EXPECT_NE(director().getJsonObject("level-node-positions"), nullptr);
     // Dropped again after the pass: the maps and the cross-promotion pictures.
     EXPECT_FALSE(director().isImageLoaded("map-1"));

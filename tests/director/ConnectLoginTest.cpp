@@ -97,8 +97,8 @@ class ConnectLogin : public ::testing::Test {
 
     void tapConnect() {
         ASSERT_NE(menu(), nullptr);
-        ASSERT_NE(menu()->connectButton(), nullptr);
-        const auto bounds = menu()->connectButton()->getBounds(nullptr);
+        ASSERT_NE(menu()->loginButton(), nullptr);
+        const auto bounds = menu()->loginButton()->getBounds(nullptr);
         const auto x = static_cast<float>(bounds.x + bounds.width / 2);
         const auto y = static_cast<float>(bounds.y + bounds.height / 2);
         game->app.pointer(0, rt::PointerPhase::Began, x, y);
@@ -145,7 +145,7 @@ TEST_F(ConnectLogin, RepliesDelayedPastTheWatchEndLoggedOutWithNothingLateApplie
     // Sixty seconds of the game's clock pass before the reply comes.
     game->app.step(61);
     EXPECT_FALSE(director().loggingFacebook());
-    EXPECT_EQ(menu()->state(), StartMenuScene::State::LoggedOut);
+    EXPECT_EQ(menu()->currentUIState(), StartMenuScene::UIState::LoggedOut);
     ASSERT_TRUE(pumpUntil([] { return Helper::httpClient().inFlight() == 0; }, 10s));
     game->app.steps(3);
 
@@ -158,6 +158,35 @@ TEST_F(ConnectLogin, RepliesDelayedPastTheWatchEndLoggedOutWithNothingLateApplie
     EXPECT_EQ(platform->cachedFacebookUid(), "");
     EXPECT_EQ(SQLiteHelper(storage.path()).loadPlayerStates()->playerId, -1);
     EXPECT_NE(menu(), nullptr);
+}
+
+// The start menu of a logged-in player: reached from the map after a completed login.
+class StartMenu : public ConnectLogin {};
+
+TEST_F(StartMenu, ALoggedInPlayerReturnsToLogOutAndPlay) {
+    peer.on("POST", "/service/login_facebook", acceptedLogin());
+    launch();
+    tapConnect();
+    EXPECT_EQ(menu()->currentUIState(), StartMenuScene::UIState::Connecting);
+    ASSERT_TRUE(stepUntil(game->app, [&] { return !director().loggingFacebook(); }));
+    ASSERT_NE(dynamic_cast<LobbyScene*>(director().currentScene().get()), nullptr);
+
+    director().exitGame();
+    ASSERT_NE(menu(), nullptr);
+    EXPECT_EQ(menu()->currentUIState(), StartMenuScene::UIState::LoggedIn);
+    EXPECT_TRUE(menu()->logoutButton()->visible());
+    EXPECT_TRUE(menu()->playButton()->visible());
+    EXPECT_FALSE(menu()->loginButton()->visible());
+
+    const auto bounds = menu()->logoutButton()->getBounds(nullptr);
+    const auto x = static_cast<float>(bounds.x + bounds.width / 2);
+    const auto y = static_cast<float>(bounds.y + bounds.height / 2);
+    game->app.pointer(0, rt::PointerPhase::Began, x, y);
+    game->app.pointer(0, rt::PointerPhase::Ended, x, y);
+    game->app.steps(2);
+    EXPECT_EQ(menu()->currentUIState(), StartMenuScene::UIState::LoggedOut);
+    EXPECT_TRUE(menu()->loginButton()->visible());
+    EXPECT_FALSE(Player::singleton()->isConnected());
 }
 
 }  // namespace

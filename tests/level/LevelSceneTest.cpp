@@ -190,9 +190,8 @@ TEST(LevelScene, AQuitMidCascadeHoldsItsBannerSlidesItOutAndLoses) {
     EXPECT_EQ(driver.ending(), LevelDriver::Ending::None);
     ASSERT_EQ(scene->dialogLayer()->numChildren(), 1);
 
-    // The cascade finishes on its own under the banner, but gives no input back.
+    // The cascade goes on under the banner, but gives no input back.
     driver.step(frames(GamePlayScene::bannerSlideSeconds + 2));
-    EXPECT_FALSE(scene->animatingFalling());
     EXPECT_FALSE(scene->swappable());
     EXPECT_EQ(driver.ending(), LevelDriver::Ending::None);
     EXPECT_EQ(scene->dialogLayer()->numChildren(), 1);
@@ -203,6 +202,13 @@ TEST(LevelScene, AQuitMidCascadeHoldsItsBannerSlidesItOutAndLoses) {
     EXPECT_EQ(scene->dialogLayer()->numChildren(), 0);
     driver.step(frames(GamePlayScene::endFadeSeconds) + 2);
     EXPECT_EQ(driver.ending(), LevelDriver::Ending::Lost);
+    // However long the cascade ran, it ends on its own, and the board never took input again.
+    for (int i = 0; i < frames(10) && scene->animatingFalling(); ++i) {
+        driver.step();
+        ASSERT_FALSE(scene->swappable());
+    }
+    EXPECT_FALSE(scene->animatingFalling());
+    EXPECT_FALSE(scene->swappable());
 }
 
 TEST(LevelScene, ASceneFreedMidFadeLeavesNothingRunning) {

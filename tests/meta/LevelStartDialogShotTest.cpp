@@ -13,7 +13,6 @@
 #include "meta/SelectableDialog.h"
 #include "player/LevelsInfos.h"
 #include "player/WebServiceClient.h"
-#include "runtime/display/FontRegistry.h"
 #include "shell/GameAssets.h"
 #include "shell/GlobalState.h"
 #include "shell/Helper.h"
@@ -70,8 +69,6 @@ class Screen : public ::testing::TestWithParam<ScreenCase> {
         }
         game = std::make_unique<LoadedGame>(setup);
         ASSERT_TRUE(game->loaded);
-        // The outline fonts lie beside the game's program, not beside this test program.
-        rt::FontRegistry::shared().setOutlineFontDirectory(generatedTreeParent() / "g3" / "fonts");
         nlohmann::json sfs = nlohmann::json::array({0, 0});
         for (int l = 1; l <= GameConfig::maxLevel; ++l)
             sfs.insert(sfs.end(), {10, 20});

@@ -8,18 +8,12 @@
 #include "meta/EnergyDialog.h"
 #include "meta/GoldShopDialog.h"
 #include "meta/PurchaseFeedbackDialog.h"
-#include "runtime/display/FontRegistry.h"
 #include "support/runtime/ShotFolder.h"
 
 namespace bm {
 namespace {
 
 using test::Where;
-
-// The outline faces of the generated tree, which a test program does not have beside it.
-void useGeneratedOutlineFonts() {
-    rt::FontRegistry::shared().setOutlineFontDirectory(test::generatedTreeParent() / "g3" / "fonts");
-}
 
 struct ScreenSize {
     int width;
@@ -52,7 +46,6 @@ class MetaDialogShot : public test::MetaDialogModel, public ::testing::WithParam
 TEST_P(MetaDialogShot, TheFourDialogsFitTheScreen) {
     const ScreenSize& s = GetParam();
     startWith({.gold = 4, .energy = 0, .secondsToNext = 754}, s.width, s.height);
-    useGeneratedOutlineFonts();
     go(Where::Map);
     const struct {
         const char* name;
@@ -90,7 +83,6 @@ TEST(EnergyDialogRoad, NoEnergyThroughTheShopEndsFull) {
              return test::sandboxStorePlatform(storage, row);
          }});
     ASSERT_TRUE(game.loaded);
-    useGeneratedOutlineFonts();
     AppDirector& d = game.director();
     Player& player = *Player::singleton();
     const test::ShotFolder shots;

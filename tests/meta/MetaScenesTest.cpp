@@ -13,7 +13,7 @@ namespace bm {
 namespace {
 
 using test::LoadedGame;
-using State = StartMenuScene::State;
+using State = StartMenuScene::UIState;
 
 StartMenuScene* menuOf(const AppDirector& director) {
     return dynamic_cast<StartMenuScene*>(director.currentScene().get());
@@ -39,24 +39,24 @@ TEST(StartMenuScene, ConnectLogsInAndPlayGoesToTheMap) {
     AppDirector& director = game.director();
     auto* menu = menuOf(director);
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->state(), State::LoggedOut);
-    ASSERT_NE(menu->connectButton(), nullptr);
-    EXPECT_TRUE(menu->connectButton()->visible());
+    EXPECT_EQ(menu->currentUIState(), State::LoggedOut);
+    ASSERT_NE(menu->loginButton(), nullptr);
+    EXPECT_TRUE(menu->loginButton()->visible());
     EXPECT_TRUE(menu->playButton()->visible());
     EXPECT_FALSE(menu->logoutButton()->visible());
-    EXPECT_FALSE(menu->connectingLabel()->visible());
+    EXPECT_FALSE(menu->progressLabel()->visible());
     EXPECT_EQ(SoundManager::singleton()->bgmState(), SoundManager::BgmState::Menu);
 
-    tap(game.app(), *menu->connectButton());
+    tap(game.app(), *menu->loginButton());
     EXPECT_EQ(game.platform->logins, 1);
     EXPECT_TRUE(director.loggingFacebook());
-    EXPECT_EQ(menu->state(), State::Connecting);
-    EXPECT_TRUE(menu->connectingLabel()->visible());
+    EXPECT_EQ(menu->currentUIState(), State::Connecting);
+    EXPECT_TRUE(menu->progressLabel()->visible());
     EXPECT_FALSE(menu->playButton()->visible());
     EXPECT_EQ(director.huds()->state(), HUDs::LayoutState::HideEverything);
 
     director.cancelLoginFacebook();
-    EXPECT_EQ(menu->state(), State::LoggedOut);
+    EXPECT_EQ(menu->currentUIState(), State::LoggedOut);
     tap(game.app(), *menu->playButton());
     ASSERT_NE(lobbyOf(director), nullptr);
     EXPECT_EQ(director.huds()->state(), HUDs::LayoutState::ShowEverything);
@@ -84,12 +84,13 @@ TEST(LobbyScene, AMarkedDialogOpensHalfASecondAfterTheFirstMapIsIn) {
     EXPECT_TRUE(director.isImageLoaded("map-1"));
     // A second mark is ignored.
     lobby->prepreSpecialDialog(1);
-    EXPECT_EQ(lobby->specialDialog(), LobbyScene::SpecialDialog::LuckyWheel);
+    EXPECT_EQ(lobby->needSpecialDialog(), LobbyScene::SpecialDialog::LuckyWheel);
 
     game.app().steps(12);  // 0.4 s
     EXPECT_EQ(director.currentDialog(), nullptr);
     game.app().steps(6);
     EXPECT_NE(dynamic_cast<LuckyWheelDialog*>(director.currentDialog().get()), nullptr);
+    EXPECT_EQ(lobby->needSpecialDialog(), std::nullopt) << "opening clears the mark";
 
     lobby->unloadAllMaps();
     EXPECT_FALSE(director.isImageLoaded("map-1"));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "meta/StartMenuScene.h"
 #include "support/game/DirectorTestSupport.h"
@@ -40,6 +41,32 @@ TEST(StartMenuShot, ThePictureCoversTheWindowAndPlayIsOnScreen) {
         const auto file = shots.file("start-menu-" + std::to_string(size.width) + "x" +
                                      std::to_string(size.height) + ".png");
         EXPECT_TRUE(game.app().saveScreenshot(file));
+    }
+}
+
+// The three states in both orientations, kept as start-menu-state-N-WxH.png: each caption on its button and
+// the label inside the screen.
+TEST(StartMenuShot, EachStateInBothOrientations) {
+    const struct {
+        int width;
+        int height;
+    } sizes[] = {{1280, 720}, {600, 1024}};
+    using UIState = StartMenuScene::UIState;
+    for (const auto& size : sizes) {
+        test::LoadedGame game({.width = size.width, .height = size.height, .generatedTree = true});
+        ASSERT_TRUE(game.loaded);
+        auto* menu = dynamic_cast<StartMenuScene*>(game.director().currentScene().get());
+        ASSERT_NE(menu, nullptr);
+        const test::ShotFolder shots;
+        for (UIState state : {UIState::LoggedOut, UIState::Connecting, UIState::LoggedIn}) {
+            const std::string name = "start-menu-state-" + std::to_string(static_cast<int>(state)) + "-" +
+                                     std::to_string(size.width) + "x" + std::to_string(size.height);
+            SCOPED_TRACE(name);
+            menu->updateUIState(state);
+            // The HUD's slides end.
+            game.app().steps(20);
+            EXPECT_TRUE(game.app().saveScreenshot(shots.file(name + ".png")));
+        }
     }
 }
 

@@ -3,11 +3,13 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "OutlineFontFiles.h"
 #include "TinyFont.h"
 #include "runtime/display/FontRegistry.h"
+#include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "support/runtime/LogCapture.h"
@@ -184,6 +186,56 @@ TEST_F(TextFieldTest, OutlineGlyphsLoseNoInkWhenDrawn) {
             reference += static_cast<Uint32*>(argb->pixels)[y * argb->pitch / 4 + x] >> 24;
     SDL_FreeSurface(argb);
     EXPECT_NEAR(drawn / reference, 1.0, 0.05);
+}
+
+// A small screen shrinks the stage: a thin stem must still reach the screen, not fall between the samples
+// of a glyph picture drawn smaller than it was made.
+TEST_F(TextFieldTest, ThinOutlineStemsKeepTheirInkWhenTheStageShrinksTheText) {
+    test::provideUbuntuLight(fonts.path() / "fonts");
+    auto parent = std::make_shared<Sprite>();
+    parent->setScale(0.47);
+    parent->setX(3.3);
+    parent->setY(2.7);
+    stage.addChild(parent);
+    auto field = std::make_shared<TextField>(400, 60, "illi iii ilil",
+                                             TextFieldFormat{"Ubuntu Light", 36, 0xffffff, HAlign::Left});
+    parent->addChild(field);
+    canvas.render(stage);
+
+    Matrix toStage = field->getTransformationMatrix(&stage);
+    ASSERT_EQ(field->layout().glyphs.size(), 11u);
+    for (const PlacedGlyph& g : field->layout().glyphs) {
+        // Below the dot: the stem's lower half.
+        Rectangle stem{g.quad.x, g.quad.y + g.quad.height / 2, g.quad.width, g.quad.height / 2};
+        Rectangle onStage = toStage.transformBounds(stem).inflated(1, 0);
+        Rectangle pixels{std::floor(onStage.x), std::floor(onStage.y), std::ceil(onStage.width) + 1,
+                         std::ceil(onStage.height)};
+        EXPECT_GT(inkedPixels(pixels), 1) << "stem at " << g.quad.x;
+    }
+}
+
+// A dialog scaling in draws its text at every scale on the way: the layout must not move, and the fonts
+// made for drawing must not pile up.
+TEST_F(TextFieldTest, TextDrawnAtManyScalesKeepsItsLayoutAndFewFonts) {
+    test::provideUbuntuLight(fonts.path() / "fonts");
+    auto parent = std::make_shared<Sprite>();
+    stage.addChild(parent);
+    auto field = std::make_shared<TextField>(400, 200,
+                                             "Ask your friends for extra\nenergies or buy full energies now!",
+                                             TextFieldFormat{"Ubuntu Light", 36, 0xffffff, HAlign::Center});
+    parent->addChild(field);
+    canvas.render(stage);
+    const Rectangle bounds = field->textBounds();
+    const std::size_t lines = field->layout().lines.size();
+
+    for (int step = 1; step <= 60; ++step) {
+        parent->setScale(step / 60.0);
+        canvas.render(stage);
+        ASSERT_EQ(field->textBounds(), bounds) << "at step " << step;
+        ASSERT_EQ(field->layout().lines.size(), lines);
+        EXPECT_LE(FontRegistry::shared().drawSizeCount(), FontRegistry::maxDrawSizes);
+    }
+    EXPECT_GT(inkedPixels({0, 0, 200, 100}), 300);
 }
 
 TEST_F(TextFieldTest, WithoutAnyFontNothingIsDrawnAndTheFaceIsLoggedOnce) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/BombObstruction.h"
 #include "board/Ore.h"
 #include "board/TileObject.h"
 #include "runtime/anim/Juggler.h"
@@ -44,6 +45,11 @@ bool CascadeDriver::swap(const std::shared_ptr<Tile>& selected, const std::share
     auto otherPiece = other->getTileObject();
     selected->setTileObjectInstantly(otherPiece);
     other->setTileObjectInstantly(selectedPiece);
+    if (startCombination(selected, other)) {
+        _spreadDue = _spread != Spread::None;
+        _oreDropCountdown = 0;
+        return true;
+    }
     _table->retrieveAndMarkAnyMatchAtTile(other);
     _table->retrieveAndMarkAnyMatchAtTile(selected);
     _table->clearAllMatchedMark();
@@ -95,6 +101,102 @@ bool CascadeDriver::frame(double ms) {
     _table->startResolvingNullTileObjects();
     _table->performAllBombs();
     return true;
+}
+
+namespace {
+
+BombType bombTypeIn(const Tile& tile) {
+    auto ore = std::dynamic_pointer_cast<Ore>(tile.getTileObject());
+    return ore ? ore->getBombType() : BombType::None;
+}
+
+bool isColourKind(BombType type) {
+    return type == BombType::BombOneColour || type == BombType::BombOneRecolour;
+}
+
+bool isLine(BombType type) {
+    return type == BombType::BombOneRow || type == BombType::BombOneColumn;
+}
+
+}  // namespace
+
+bool CascadeDriver::startCombination(const std::shared_ptr<Tile>& selected,
+                                     const std::shared_ptr<Tile>& other) {
+    if (!std::dynamic_pointer_cast<Ore>(selected->getTileObject()) ||
+        !std::dynamic_pointer_cast<Ore>(other->getTileObject()))
+        return false;
+    const BombType a = bombTypeIn(*selected);
+    const BombType b = bombTypeIn(*other);
+    const bool bothBombs = a != BombType::None && b != BombType::None;
+    if (!bothBombs && !isColourKind(a) && !isColourKind(b)) return false;
+    if (selected->hasAura() || other->hasAura()) {
+        selected->litAuraNeedAnimation(true);
+        other->litAuraNeedAnimation(true);
+    }
+    auto& table = *_table;
+    if (!bothBombs) {
+        const auto& bombCell = a != BombType::None ? selected : other;
+        const auto& jewelCell = a != BombType::None ? other : selected;
+        if (bombTypeIn(*bombCell) == BombType::BombOneColour)
+            table.triggerOneColourBomb(bombCell, jewelCell);
+        else
+            table.triggerOneRecolourBomb(bombCell, jewelCell, -1);
+    } else if (a == BombType::BombOneColour && b == BombType::BombOneColour) {
+        table.triggerTwoColourBomb(selected, other);
+    } else if (isColourKind(a) && isColourKind(b) && a != b) {
+        table.triggerThreeColourBomb(selected, other);
+    } else if (a == BombType::BombOneRecolour && b == BombType::BombOneRecolour) {
+        table.triggerTwoRecolourBomb(selected, other);
+    } else {
+        startCombo(selected, other);
+    }
+    return true;
+}
+
+void CascadeDriver::startCombo(const std::shared_ptr<Tile>& first, const std::shared_ptr<Tile>& second) {
+    auto& table = *_table;
+    const BombType a = bombTypeIn(*first);
+    const BombType b = bombTypeIn(*second);
+    if (isColourKind(a) || isColourKind(b)) {
+        const auto& bombCell = isColourKind(a) ? first : second;
+        const auto& otherCell = isColourKind(a) ? second : first;
+        if (bombTypeIn(*bombCell) == BombType::BombOneColour)
+            table.triggerOneColourBombCombo(bombCell, otherCell, bombTypeIn(*otherCell));
+        else
+            table.triggerOneRecolourBomb(bombCell, otherCell, -1);
+        return;
+    }
+    const auto firstJewel = first->getTileObject();
+    const int colour = firstJewel->matchIndex();
+    const double jewelX = firstJewel->x();
+    const double jewelY = firstJewel->y();
+    const int secondColour = second->getTileObject()->matchIndex();
+    first->removeTileObjectForBombCombo();
+    second->removeTileObjectForBombCombo();
+    auto startOne = [&](BombType type) { table.performBomb(table.triggerBomb(type, first, colour)); };
+    if (isLine(a) && isLine(b)) {
+        startOne(BombType::BombOneRowOneColumn);
+    } else if (a == BombType::BombObstruction && b == BombType::BombObstruction) {
+        for (const auto& [cell, cellColour] :
+             {std::pair{first, colour}, std::pair{second, secondColour}, std::pair{first, colour}}) {
+            auto flying = std::dynamic_pointer_cast<BombObstruction>(
+                table.triggerBomb(BombType::BombObstruction, cell, cellColour));
+            if (flying) flying->setOreColour(cellColour);
+        }
+        table.performAllBombs();
+    } else if (a == BombType::BombObstruction || b == BombType::BombObstruction) {
+        auto flying = std::dynamic_pointer_cast<BombObstruction>(
+            table.triggerBomb(BombType::BombObstruction, first, colour));
+        if (!flying) return;
+        flying->setOreColour(colour);
+        flying->setCarryingBombType(a == BombType::BombObstruction ? b : a);
+        table.performBomb(flying);
+    } else if (a == BombType::BombNineTiles && b == BombType::BombNineTiles) {
+        startOne(BombType::BombTwentyFiveTiles);
+        first->addThreeRadiusTimeBomb(colour, jewelX, jewelY);
+    } else {
+        startOne(BombType::BombThreeRowThreeColumn);
+    }
 }
 
 void CascadeDriver::spreadAtRest() {

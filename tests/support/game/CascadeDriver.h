@@ -24,8 +24,9 @@ class CascadeDriver {
 
     explicit CascadeDriver(std::shared_ptr<Table> table);
 
-    // Exchanges the two cells' pieces and asks for matches at both; without one the pieces go back and
-    // false is answered. With one the matches are performed, the board refilled and its bombs started.
+    // Exchanges the two cells' pieces. Two bombs, or a colour or recolour bomb with a jewel, make a
+    // combination, started at once. Otherwise it asks for matches at both; without one the pieces go back
+    // and false is answered. With one the matches are performed, the board refilled and its bombs started.
     bool swap(const std::shared_ptr<Tile>& selected, const std::shared_ptr<Tile>& other);
 
     // One frame of the loop; true while the move is still being resolved.
@@ -50,6 +51,10 @@ class CascadeDriver {
 
   private:
     static std::string placeOf(const Tile& tile);
+    // The combination branch of the swap check, on the cells after the exchange; false for no combination.
+    bool startCombination(const std::shared_ptr<Tile>& selected, const std::shared_ptr<Tile>& other);
+    // Two swapped bombs of types 1 to 4, or one of them with a colour or recolour bomb.
+    void startCombo(const std::shared_ptr<Tile>& first, const std::shared_ptr<Tile>& second);
     void add(std::string line) { _events.push_back(std::move(line)); }
 
     bool settle();
