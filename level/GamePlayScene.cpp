@@ -43,17 +43,6 @@ std::shared_ptr<rt::Sprite> newLayer(rt::DisplayObjectContainer& parent) {
 
 }  // namespace
 
-// Wraps a handler so that it does nothing once the scene is gone or disposed.
-template <typename F>
-auto GamePlayScene::guarded(F f) {
-    std::weak_ptr<rt::DisplayObject> weak = weak_from_this();
-    return [weak, f = std::move(f)](auto&&... args) {
-        auto self = weak.lock();
-        if (!self || self->isDisposed()) return;
-        f(static_cast<GamePlayScene&>(*self), std::forward<decltype(args)>(args)...);
-    };
-}
-
 std::shared_ptr<GamePlayScene> GamePlayScene::create(GameRecord record) {
     auto scene = std::make_shared<GamePlayScene>(CreateKey{}, std::move(record));
     scene->requestBackgrounds();
@@ -252,6 +241,7 @@ void GamePlayScene::buildLevel(const LevelFile& file) {
     table->setAlpha(0);
     LevelFile::Callbacks callbacks;
     callbacks.increaseScore = guarded([](GamePlayScene& s, int points) { s.increaseScore(points); });
+    callbacks.playMatchSFX = guarded([](GamePlayScene& s, int size) { s.playMatchSFX(size); });
     _tableLayer->addChild(table);
     _focuses = file.focuses;
     if (!_focuses.empty()) {
@@ -419,67 +409,6 @@ void GamePlayScene::moveCheck() {
     }
     _startedTheGame = true;
     _swappable = true;
-}
-
-bool GamePlayScene::swapTiles(const std::shared_ptr<Tile>& first, const std::shared_ptr<Tile>& second) {
-    if (!_table || !_swappable || _ending || !first || !second || !first->isPhysicalAdjacentTile(*second))
-        return false;
-    if (!first->canBeSelected() || !second->canBeSelected()) return false;
-    auto firstPiece = first->getTileObject();
-    auto secondPiece = second->getTileObject();
-    if (!firstPiece || !secondPiece || !firstPiece->isSwappable() || !secondPiece->isSwappable())
-        return false;
-    first->setTileObjectInstantly(secondPiece);
-    second->setTileObjectInstantly(firstPiece);
-    _table->retrieveAndMarkAnyMatchAtTile(second);
-    _table->retrieveAndMarkAnyMatchAtTile(first);
-    _table->clearAllMatchedMark();
-    if (!_table->hasAnyPendingMatches()) {
-        first->setTileObjectInstantly(firstPiece);
-        second->setTileObjectInstantly(secondPiece);
-        return false;
-    }
-    _swappable = false;
-    ++_usedMoves;
-    _ingameUI->updateRemainingMove(_limitMoves - _usedMoves);
-    _table->performAllPendingMatches();
-    _table->startResolvingNullTileObjects();
-    _table->performAllBombs();
-    _animatingFalling = true;
-    return true;
-}
-
-void GamePlayScene::cascadeStep(double ms) {
-    bool busy = false;
-    const auto tiles = _table->tiles();
-    for (const auto& tile : tiles)
-        busy = tile->animateTileObjectFalling(ms) || busy;
-    if (busy || _table->isProcessingBomb()) return;
-    _table->performAllTimeBombs();
-    if (_table->isProcessingBomb()) return;
-    _table->retrieveAndMarkAllMatches();
-    _table->clearAllMatchedMark();
-    if (_table->hasAnyPendingMatches()) {
-        _table->performAllPendingMatches();
-        _table->startResolvingNullTileObjects();
-        _table->performAllBombs();
-        return;
-    }
-    _animatingFalling = false;
-    settle();
-}
-
-void GamePlayScene::settle() {
-    if (_ending) return;
-    // Play starts from the reveal's end; a settle before it only leaves the board at rest.
-    if (!_revealed || (!_startedTheGame && _table->alpha() < 1)) return;
-    moveCheck();
-}
-
-void GamePlayScene::increaseScore(int points) {
-    if (!_table) return;
-    _score += points;
-    _ingameUI->updateScore(_score);
 }
 
 void GamePlayScene::updateFrame(double seconds) {

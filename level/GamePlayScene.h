@@ -61,9 +61,6 @@ class GamePlayScene : public BaseScene {
     void updateFrame(double seconds) override;
     void updateSize() override;
 
-    // Exchanges the pieces of two neighbouring cells as the player's swap; false when it is not taken.
-    bool swapTiles(const std::shared_ptr<Tile>& first, const std::shared_ptr<Tile>& second);
-
     // Fades the level out, then runs the continuation; the first ending wins.
     void endGame(std::function<void()> continuation);
     void loseTheGame();
@@ -125,6 +122,65 @@ class GamePlayScene : public BaseScene {
     int revealCount() const { return _revealCount; }
     int panCount() const { return _panCount; }
 
+    // Swap dispatch, the cascade loop and the score.
+    static constexpr double swapSeconds = 0.3;
+    static constexpr double hintCountdownMs = 3000;
+    static constexpr int bonusJewelPoints = 3000;
+    static constexpr int cashInPointsPerBombType = 10000;
+    // Starts the player's swap of two neighbouring cells: the two pieces slide, then the swap is decided.
+    void swapBetweenTiles(const std::shared_ptr<Tile>& from, const std::shared_ptr<Tile>& to);
+    // The board's score report and the scene's own awards: points times the combo counter (at most 5).
+    void increaseScore(int points);
+    // An award that always counts single: the counter is 1 before and after it.
+    void increaseScoreSingle(int points);
+    void playMatchSFX(int size);
+    const std::array<std::shared_ptr<Tile>, 2>& swappedTiles() const { return _swappedTiles; }
+    const std::array<std::shared_ptr<TileObject>, 2>& swappedTileObjects() const {
+        return _swappedTileObjects;
+    }
+    int swapStepCount() const { return _swapStepCount; }
+    bool gonnaSpreadFire() const { return _gonnaSpreadFire; }
+    int gonnaSpreadLightning() const { return _gonnaSpreadLightning; }
+    int scoreCombo() const { return _scoreCombo; }
+    double oreDropSFXCountdown() const { return _oreDropSFXCountdown; }
+    int gotObjectiveAnimationCount() const { return _gotObjectiveAnimationCount; }
+    bool geningBomb() const { return _geningBomb; }
+    double smallHintCountdown() const { return _smallHintCountdown; }
+
+  private:
+    void checkTheSwap();
+    void startCombo(const std::shared_ptr<Tile>& t1, const std::shared_ptr<Tile>& t2);
+    void spreadAuraForBigBomb(const std::shared_ptr<Tile>& t1, const std::shared_ptr<Tile>& t2);
+    void plainSwap(const std::shared_ptr<Tile>& from, const std::shared_ptr<Tile>& to);
+    void swappedButNotMatch();
+    void checkFailSwap();
+    void softClearHint();
+    // Slides a piece onto a cell's centre along x when `alongX`, else along y.
+    std::shared_ptr<rt::Tween> slideTo(const std::shared_ptr<TileObject>& piece, const Tile& cell,
+                                       bool alongX, void (GamePlayScene::*onEnd)());
+    void cascadeStep(double ms);
+    void paceOreDropSFX(double ms);
+    bool isBoardBusy(double ms);
+    void settle();
+    // Seams of the win step, the out-of-moves offer and the possible-move check.
+    bool didWin() const;
+    void wonStep();
+    void showOutOfMovesOffer();
+    void checkForPossibleMoves();
+
+    std::array<std::shared_ptr<Tile>, 2> _swappedTiles;
+    std::array<std::shared_ptr<TileObject>, 2> _swappedTileObjects;
+    int _swapStepCount = 0;
+    std::shared_ptr<rt::Tween> _swapFromTileObjectTween, _swapToTileObjectTween;
+    bool _gonnaSpreadFire = false;
+    int _gonnaSpreadLightning = 0;
+    std::optional<Table::PossibleMove> _biggestMove;
+    double _smallHintCountdown = hintCountdownMs;
+    int _scoreCombo = 1;
+    double _oreDropSFXCountdown = -1;
+    int _gotObjectiveAnimationCount = 0;
+    bool _geningBomb = false;
+
   protected:
     void onDispose() override;
 
@@ -139,7 +195,6 @@ class GamePlayScene : public BaseScene {
     bool touchHammerButton(const rt::TouchEvent& event);
     bool skipHoldingBanner();
     void useHammer(const rt::Touch& touch);
-    void swapBetweenTiles(const std::shared_ptr<Tile>& from, const std::shared_ptr<Tile>& to);
 
     void loadLevelFile();
     void buildLevel(const LevelFile& file);
@@ -152,9 +207,6 @@ class GamePlayScene : public BaseScene {
     bool pollBackgrounds();
     void focusMove();
     void moveCheck();
-    void cascadeStep(double ms);
-    void settle();
-    void increaseScore(int points);
     void slideOutQuitBanner();
     // Keeps a tween or timer so that the scene's end stops it.
     std::shared_ptr<rt::Tween> keep(std::shared_ptr<rt::Tween> tween);
@@ -213,5 +265,16 @@ class GamePlayScene : public BaseScene {
     std::vector<std::weak_ptr<rt::Tween>> _tweens;
     std::vector<std::weak_ptr<DataTimer>> _timers;
 };
+
+// Wraps a handler so that it does nothing once the scene is gone or disposed.
+template <typename F>
+auto GamePlayScene::guarded(F f) {
+    std::weak_ptr<rt::DisplayObject> weak = weak_from_this();
+    return [weak, f = std::move(f)](auto&&... args) {
+        auto self = weak.lock();
+        if (!self || self->isDisposed()) return;
+        f(static_cast<GamePlayScene&>(*self), std::forward<decltype(args)>(args)...);
+    };
+}
 
 }  // namespace bm

@@ -167,9 +167,4 @@ bool GamePlayScene::skipHoldingBanner() {
 
 void GamePlayScene::useHammer(const rt::Touch&) {}
 
-void GamePlayScene::swapBetweenTiles(const std::shared_ptr<Tile>& from, const std::shared_ptr<Tile>& to) {
-    // Until the swap dispatch exists the plain exchange stands in for it.
-    swapTiles(from, to);
-}
-
 }  // namespace bm

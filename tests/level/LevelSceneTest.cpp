@@ -182,8 +182,10 @@ TEST(LevelScene, AQuitMidCascadeHoldsItsBannerSlidesItOutAndLoses) {
     GamePlayScene* scene = driver.scene();
     auto move = scene->table()->getBiggestMoves();
     ASSERT_TRUE(move);
-    ASSERT_TRUE(scene->swapTiles(move->move[0], move->move[1]));
-    driver.step(2);
+    const auto& a = move->move[0];
+    const auto& b = move->move[1];
+    ASSERT_TRUE(driver.swap(a->getRow(), a->getColumn(), b->getRow(), b->getColumn()));
+    driver.step(frames(GamePlayScene::swapSeconds) + 2);
     ASSERT_TRUE(scene->animatingFalling());
     driver.director().exitGame();
     EXPECT_TRUE(scene->ending());

@@ -72,7 +72,8 @@ class TouchBoard {
         const auto& h = scene().selectedHighlight();
         return h && h->parent() != nullptr;
     }
-    int swaps() const { return scene().usedMoves(); }
+    // Swaps started: the slides run before the move is counted.
+    int swaps() const { return scene().swappedTiles()[0] || scene().usedMoves() > 0 ? 1 : 0; }
 
     LevelDriver driver;
 

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "board/Table.h"
+#include "board/TileObject.h"
 #include "meta/LoseGameDialog.h"
 #include "meta/WonGameDialog.h"
 #include "runtime/app/Random.h"
@@ -54,8 +55,15 @@ bool LevelDriver::runUntilPlayable(int limit) {
 
 bool LevelDriver::swap(int r1, int c1, int r2, int c2) {
     const auto& board = table();
-    if (!board) return false;
-    return scene()->swapTiles(board->getTileAtRowColumn(r1, c1), board->getTileAtRowColumn(r2, c2));
+    if (!board || !scene()->swappable()) return false;
+    auto from = board->getTileAtRowColumn(r1, c1);
+    auto to = board->getTileAtRowColumn(r2, c2);
+    if (!from || !to || !from->isPhysicalAdjacentTile(*to) || !from->canBeSelected() || !to->canBeSelected())
+        return false;
+    auto a = from->getTileObject(), b = to->getTileObject();
+    if (!a || !b || !a->isSwappable() || !b->isSwappable()) return false;
+    scene()->swapBetweenTiles(from, to);
+    return true;
 }
 
 int LevelDriver::runUntilRest(int limit) {

@@ -45,7 +45,9 @@ class LevelDriver {
     void step(int frames = 1);
     // Frames until input is on or the level ends; false when `limit` frames were not enough.
     bool runUntilPlayable(int limit = 600);
-    // Swaps the pieces of two neighbouring cells through the scene's swap entry.
+    // Starts the player's swap of two neighbouring cells through the scene's swap entry, as a touch would;
+    // false when input is off or the cells cannot be swapped. The slides and the decision follow on the
+    // frames.
     bool swap(int r1, int c1, int r2, int c2);
     // Frames until nothing falls and the board waits for input (or the level ended); the frames run, or 0.
     int runUntilRest(int limit = 2000);
