@@ -14,6 +14,7 @@
 #include "level/SwapAction.h"
 #include "support/game/LevelDriver.h"
 #include "support/game/PaintedLevel.h"
+#include "support/runtime/ShotFolder.h"
 
 namespace bm {
 namespace {
@@ -329,6 +330,19 @@ TEST(SwapDispatch, TwoNineTileBombsLeaveARadiusThreeTimeBombWhereTheMovedOneArri
     ASSERT_TRUE(timeBomb);
     EXPECT_EQ(timeBomb->getRadius(), 3);
     EXPECT_EQ(timeBomb->getOreColour(), 3);
+}
+
+TEST(SwapDispatch, ALineBombSwappedWithAColourBombTurnsTheLineBombsColourIntoLineBombs) {
+    SwapFixture level("31", "25");
+    ASSERT_TRUE(level.playable());
+    ASSERT_TRUE(level.swapAndDecide());
+    EXPECT_EQ(level.driver->movesLeft(), 19);
+    ASSERT_FALSE(level.driver->table()->processingBombs().empty());
+    level.driver->step(4);
+    test::ShotFolder shots;
+    EXPECT_TRUE(level.driver->app().saveScreenshot(shots.file("swap-line-bomb-with-colour-bomb.png")));
+    EXPECT_GT(level.driver->runUntilRest(), 0);
+    EXPECT_GT(level.driver->score(), 0);
 }
 
 }  // namespace
