@@ -161,10 +161,6 @@ bool GamePlayScene::touchHammerButton(const rt::TouchEvent&) {
     return false;
 }
 
-bool GamePlayScene::skipHoldingBanner() {
-    return false;
-}
-
 void GamePlayScene::useHammer(const rt::Touch&) {}
 
 void GamePlayScene::swapBetweenTiles(const std::shared_ptr<Tile>& from, const std::shared_ptr<Tile>& to) {
