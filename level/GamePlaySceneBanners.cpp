@@ -56,7 +56,7 @@ double GamePlayScene::aboveScreenY(double height) {
 // ---- Objective banner ----
 
 void GamePlayScene::showObjectiveDialog() {
-    if (!_table || _objectiveDialog) return;
+    if (!_table || _objectiveDialog || _ending) return;
     playSound("ingame-dialog-in");
     auto banner = std::make_shared<ObjectiveDialog>(_levelType, _subLevelType);
     banner->setScale(_tableScale);
