@@ -25,7 +25,6 @@ namespace bm {
 
 namespace {
 
-constexpr double dialogCoverFadeSeconds = 0.25;
 constexpr double tileSize = 115;  // full-size pixels
 constexpr std::uint32_t darkBgColour = 0x1a0b2a;
 constexpr double darkBgAlpha = 0.82;
@@ -335,6 +334,7 @@ void GamePlayScene::updateSize() {
     _mask->setScale(_tableScale);
     if (_table) _table->setScale(_tableScale);
     _nonMaskLayer->setScale(_tableScale);
+    layOutBannersAndCover();
 }
 
 void GamePlayScene::checkDoneLoading() {
@@ -475,72 +475,6 @@ void GamePlayScene::unloadBg() {
     GameAssets& assets = GameAssets::shared();
     assets.unloadImage(bgName(0));
     assets.unloadImage(bgName(1));
-}
-
-void GamePlayScene::exitGame() {
-    if (_exited) return;
-    _exited = true;
-    LevelDirector* director = LevelDirector::shared();
-    if (director && director->levelHud()) director->levelHud()->playHideEverything();
-    _record.lostGame(0, 0);
-    if (SoundManager* sound = SoundManager::singleton()) sound->stopBGM();
-    _swappable = false;
-    if (!_table || _ending) {
-        // Nothing built yet to fade: the loss follows at once.
-        setTouchable(false);
-        if (!_ending && director)
-            director->loseGame(level(), _levelType, 0, 5, _ingameUI->getObjectiveCountString());
-        return;
-    }
-    _ending = true;
-    // The quit banner: in from below, a hold, out again, then the loss.
-    auto banner =
-        std::make_shared<rt::Quad>(_maskSize * _tableScale, Tile::tileHeight * _tableScale, 0x2a1540);
-    banner->setX(_maskX);
-    banner->setY(GlobalState::screenHeight);
-    _dialogLayer->addChild(banner);
-    _quitBanner = banner;
-    tweenTo(banner, bannerSlideSeconds, rt::Transitions::easeOut)
-        ->animate(rt::Property::of(banner, &rt::DisplayObject::y, &rt::DisplayObject::setY),
-                  (GlobalState::screenHeight - banner->height()) / 2)
-        .setOnComplete(guarded([](GamePlayScene& s) {
-            s.keepTimer(Helper::delayThenCallback(
-                quitBannerHoldMs,
-                s.guarded([](GamePlayScene& scene, DataTimer&) { scene.slideOutQuitBanner(); })));
-        }));
-}
-
-void GamePlayScene::slideOutQuitBanner() {
-    auto banner = _quitBanner;
-    if (!banner) return;
-    tweenTo(banner, bannerSlideSeconds, rt::Transitions::easeIn)
-        ->animate(rt::Property::of(banner, &rt::DisplayObject::y, &rt::DisplayObject::setY),
-                  GlobalState::screenHeight)
-        .setOnComplete(guarded([](GamePlayScene& s) {
-            if (s._quitBanner) s._quitBanner->removeFromParent(true);
-            s._quitBanner.reset();
-            // The quit road already holds the ending: endGame runs for it once.
-            s._endGameRun = false;
-            s.loseTheGame();
-        }));
-}
-
-void GamePlayScene::setDialogCover(std::shared_ptr<rt::DisplayObject> cover) {
-    if (_dialogCover) _dialogCover->removeFromParent(true);
-    _dialogCover = std::move(cover);
-    if (_dialogCover) _dialogCoverLayer->addChild(_dialogCover);
-}
-
-void GamePlayScene::fadeOutDialogCover() {
-    if (!_dialogCover) return;
-    auto cover = std::move(_dialogCover);
-    std::weak_ptr<rt::DisplayObject> weak = cover;
-    rt::Juggler::shared()
-        .tween(cover, dialogCoverFadeSeconds)
-        ->animate(alphaOf(cover), 0)
-        .setOnComplete([weak] {
-            if (auto c = weak.lock()) c->removeFromParent(true);
-        });
 }
 
 void GamePlayScene::gotGold() {

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "board/Table.h"
+#include "level/EndGameDialog.h"
 #include "level/IngameUI.h"
 #include "level/LevelFile.h"
+#include "level/ObjectiveDialog.h"
+#include "level/TutorialDialog.h"
 #include "player/GameRecord.h"
 #include "runtime/anim/Tween.h"
 #include "runtime/display/Point.h"
@@ -41,7 +44,9 @@ class GamePlayScene : public BaseScene {
     static constexpr double focusMoveSeconds = 1.5;
     static constexpr double endFadeSeconds = 0.5;
     static constexpr double bannerSlideSeconds = 0.25;
-    static constexpr double quitBannerHoldMs = 2500;
+    static constexpr double bannerHoldMs = 2500;
+    static constexpr double dialogCoverAlpha = 0.82;
+    static constexpr double dialogCoverFadeSeconds = 0.25;
 
     // Starts the level; the load needs the scene's own shared pointer, so scenes are made only here.
     static std::shared_ptr<GamePlayScene> create(GameRecord record);
@@ -73,6 +78,28 @@ class GamePlayScene : public BaseScene {
     void exitGame();
     // Fades the level's own dialog cover out in 0.25 s and removes it; nothing when there is none.
     void fadeOutDialogCover();
+
+    // Banners, the dialog cover and the tutorial dialog.
+    void showObjectiveDialog();
+    // The hold timers' target; also the touch end's skip (no timer). Nothing unless the banner holds.
+    void hideObjectiveDialog(const DataTimer* event = nullptr);
+    void hideEndGameDialog(const DataTimer* event = nullptr);
+    // Fades the cover in, creating it when there is none; a fade-out that runs is cancelled.
+    void showDialogCover();
+    void showTutorialDialog();
+    void closeTutorialDialog();
+    void removeTutorialDialog();
+    const std::shared_ptr<ObjectiveDialog>& objectiveDialog() const { return _objectiveDialog; }
+    const std::shared_ptr<EndGameDialog>& endGameDialog() const { return _endGameDialog; }
+    const std::shared_ptr<DataTimer>& freezingObjectiveDialogTimer() const {
+        return _freezingObjectiveDialogTimer;
+    }
+    const std::shared_ptr<DataTimer>& freezingEndGameDialogTimer() const {
+        return _freezingEndGameDialogTimer;
+    }
+    const std::shared_ptr<TutorialDialog>& tutorialDialog() const { return _tutorialDialog; }
+    // Milliseconds before the idle hint; 0 while none runs.
+    double smallHintCountdown() const { return _smallHintCountdown; }
     void gotGold();
     void updateHudStates();
 
@@ -207,7 +234,13 @@ class GamePlayScene : public BaseScene {
     bool pollBackgrounds();
     void focusMove();
     void moveCheck();
-    void slideOutQuitBanner();
+    // Banners, the dialog cover and the tutorial dialog.
+    void showEndGameDialog(std::string text);
+    void endObjectiveDialog();
+    // Where a banner of the given scaled height stands below the screen, in its centre and above it.
+    static double belowScreenY(double height);
+    static double aboveScreenY(double height);
+    void layOutBannersAndCover();
     // Keeps a tween or timer so that the scene's end stops it.
     std::shared_ptr<rt::Tween> keep(std::shared_ptr<rt::Tween> tween);
     std::shared_ptr<rt::Tween> tweenTo(const std::shared_ptr<rt::DisplayObject>& target, double seconds,
@@ -240,7 +273,6 @@ class GamePlayScene : public BaseScene {
         _highlightLayer, _overlayGameLayer, _hudLayer, _aboveHudLayer, _boosterLayer, _greatMoveLayer,
         _dialogCoverLayer, _dialogLayer;
     std::shared_ptr<rt::Quad> _darkRect, _mask;
-    std::shared_ptr<rt::DisplayObject> _quitBanner;
     // Landscape, then portrait; empty while missing.
     std::array<std::shared_ptr<rt::Image>, 2> _bgImages;
     bool _bgFailed = false;
@@ -261,6 +293,13 @@ class GamePlayScene : public BaseScene {
     rt::Point _previousMousePosition;
     bool _ignoreTouchEvents = false;
     bool _hammer = false;
+
+    // Banners, the dialog cover and the tutorial dialog.
+    std::shared_ptr<ObjectiveDialog> _objectiveDialog;
+    std::shared_ptr<EndGameDialog> _endGameDialog;
+    std::shared_ptr<DataTimer> _freezingObjectiveDialogTimer, _freezingEndGameDialogTimer;
+    std::shared_ptr<TutorialDialog> _tutorialDialog;
+    double _smallHintCountdown = 0;
 
     std::vector<std::weak_ptr<rt::Tween>> _tweens;
     std::vector<std::weak_ptr<DataTimer>> _timers;

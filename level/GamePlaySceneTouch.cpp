@@ -161,10 +161,6 @@ bool GamePlayScene::touchHammerButton(const rt::TouchEvent&) {
     return false;
 }
 
-bool GamePlayScene::skipHoldingBanner() {
-    return false;
-}
-
 void GamePlayScene::useHammer(const rt::Touch&) {}
 
 }  // namespace bm

@@ -261,7 +261,7 @@ TEST(DirectorScenes, ExitGameByScene) {
     auto* level = sceneAs<GamePlayScene>(director);
     ASSERT_NE(level, nullptr);
     EXPECT_TRUE(level->exited());
-    EXPECT_FALSE(level->touchable());
+    EXPECT_EQ(director.huds()->state(), Layout::HideEverything);
 }
 
 // --- The back and menu keys

@@ -5,7 +5,6 @@
 #include "board/Tile.h"
 #include "meta/HUDs.h"
 #include "meta/LobbyScene.h"
-#include "meta/LoseGameDialog.h"
 #include "player/EnergyListener.h"
 #include "player/Player.h"
 #include "runtime/anim/Juggler.h"
@@ -67,13 +66,14 @@ TEST(GamePlaySceneLifetime, TheDialogCoverFadesOutAndGoesEvenIfTheLevelIsFreedMe
     auto cover = std::make_shared<rt::Quad>(100, 100);
     level->setDialogCover(cover);
     level->fadeOutDialogCover();
-    EXPECT_EQ(level->dialogCover(), nullptr);
     game.app().steps(4);  // 0.13 s of 0.25
     EXPECT_GT(cover->alpha(), 0);
     EXPECT_LT(cover->alpha(), 1);
+    EXPECT_EQ(level->dialogCover(), cover);
     game.app().steps(5);
     EXPECT_EQ(cover->alpha(), 0);
     EXPECT_EQ(cover->parent(), nullptr);
+    EXPECT_EQ(level->dialogCover(), nullptr);
 
     auto second = std::make_shared<rt::Quad>(100, 100);
     level->setDialogCover(second);
@@ -98,9 +98,9 @@ TEST(GamePlaySceneStart, TheHudFollowsTheLevelAndItsExit) {
     director.exitGame();
     EXPECT_TRUE(level->exited());
     EXPECT_EQ(director.huds()->state(), HUDs::LayoutState::HideEverything);
-    // The quit ends as a loss: the lost dialog offers the way on.
-    EXPECT_NE(dynamic_cast<LoseGameDialog*>(director.currentDialog().get()), nullptr);
-    EXPECT_FALSE(director.huds()->isInGamePlay());
+    // Without a board there is nothing to quit yet: the level goes on to start.
+    EXPECT_EQ(director.currentDialog(), nullptr);
+    EXPECT_FALSE(level->ending());
 }
 
 TEST(GamePlaySceneStart, LeavingALevelBeforeItIsReadyTakesItsLoadingScreenAlong) {

@@ -4,6 +4,7 @@
 #include "board/BombEffect.h"
 #include "board/Ore.h"
 #include "director/AppDirector.h"
+#include "level/TutorialDialog.h"
 #include "meta/SelectLevelDialog.h"
 #include "player/LevelsInfos.h"
 #include "player/PlatformWrapper.h"
@@ -38,6 +39,7 @@ void GlobalsGuard::resetAll() {
     Ore::resetExcludeOreColoursForTests();
     BombEffect::resetStartSoundCountersForTests();
     Aura::releaseSfxCount();
+    TutorialDialog::resetTutorialsForTests();
     GlobalState::resetForTests();
     GameConfig::initValues();
     rt::FontRegistry::shared().resetForTests();
