@@ -98,8 +98,6 @@ class GamePlayScene : public BaseScene {
         return _freezingEndGameDialogTimer;
     }
     const std::shared_ptr<TutorialDialog>& tutorialDialog() const { return _tutorialDialog; }
-    // Milliseconds before the idle hint; 0 while none runs.
-    double smallHintCountdown() const { return _smallHintCountdown; }
     void gotGold();
     void updateHudStates();
 
@@ -299,7 +297,6 @@ class GamePlayScene : public BaseScene {
     std::shared_ptr<EndGameDialog> _endGameDialog;
     std::shared_ptr<DataTimer> _freezingObjectiveDialogTimer, _freezingEndGameDialogTimer;
     std::shared_ptr<TutorialDialog> _tutorialDialog;
-    double _smallHintCountdown = 0;
 
     std::vector<std::weak_ptr<rt::Tween>> _tweens;
     std::vector<std::weak_ptr<DataTimer>> _timers;
