@@ -1,4 +1,4 @@
-// Set-up shared by the board benchmarks.
+// Set-up shared by the benchmarks.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -15,6 +15,7 @@
 #include "board/Tile.h"
 #include "director/AppDirector.h"
 #include "runtime/anim/Juggler.h"
+#include "runtime/app/AppDirectories.h"
 #include "runtime/app/Random.h"
 #include "runtime/core/Log.h"
 #include "runtime/display/Sprite.h"
@@ -24,6 +25,17 @@
 #include "support/game/StartupFixture.h"
 
 namespace bm::bench {
+
+// Runs the benchmarks named on the command line with the game's log off (a failure is reported by the
+// benchmark instead) and the generated tree as the program's folder, where the game finds its music and
+// outline fonts.
+inline void runOverGeneratedTree(int& argc, char** argv) {
+    rt::log().set_level(spdlog::level::off);
+    rt::setApplicationDirectoryForTests(test::generatedTreeParent());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
 
 // Boards without the art: every picture reports its missing atlas, which is not what is measured. Cells at
 // the game's size and a seeded draw.
