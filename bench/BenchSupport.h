@@ -148,9 +148,7 @@ inline bool startForBoardFrames(benchmark::State& state, test::Startup& startup)
         return false;
     }
     rt::log().set_level(spdlog::level::off);
-    Tile::tileWidth = 115 * GlobalState::resolutionRatio;
-    Tile::tileHeight = 115 * GlobalState::resolutionRatio;
-    Tile::borderWidth = GameConfig::borderWidth * GlobalState::resolutionRatio;
+    test::useArtCellSize();
     auto& root = *startup.director()->stageRoot();
     for (int i = 0; i < root.numChildren(); ++i)
         root.getChildAt(i)->setVisible(false);
