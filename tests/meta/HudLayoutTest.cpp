@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,22 +104,26 @@ TEST_P(HudLayoutPlaces, EachControlEndsAtItsPlaceForTheState) {
     ASSERT_EQ(GlobalState::isVertical, portrait);
     const double s = portrait ? std::max(0.32037037037037 * w / ew, 0.07459479166667 * h / eh)
                               : std::min(0.19311145833333 * w / ew, 0.20003611111111 * h / eh);
-    // The margin, in window units.
-    const double m = std::min(0.0208 * w, 0.037 * h) * c.width / w;
+    const double m = std::min(0.0208 * w, 0.037 * h);
     auto withinMargin = [&](double gap) {
         EXPECT_GE(gap, m - 1e-6);
         EXPECT_LE(gap, 1.1 * m + 1e-6);
     };
-    // Each control's corner of the screen, and the edge it waits beyond while hidden.
+    // Each control's picture, its corner of the screen (the edge it waits beyond while hidden) and whether
+    // it is placed by its top-left corner rather than its centre.
     struct Corner {
         C control;
-        bool left, top;
+        const char* picture;
+        bool left, top, byCorner;
     };
-    const Corner corners[] = {{C::EnergyTab, true, true},    {C::GoldTab, true, true},
-                              {C::OptionGroup, true, false}, {C::Inbox, false, true},
-                              {C::FreeGold, false, true},    {C::Info, false, false}};
+    const Corner corners[] = {
+        {C::EnergyTab, "bar-energy-bg", true, true, false},    {C::GoldTab, "bar-gold-bg", true, true, true},
+        {C::OptionGroup, "button-option", true, false, false}, {C::Inbox, "button-inbox", false, true, false},
+        {C::FreeGold, "button-free-gold", false, true, false}, {C::Info, "button-info", false, false, true}};
+    // Pictures in design units: badges and labels may stand out of a control's bounds.
+    std::map<C, rt::Rectangle> pictures;
     std::vector<rt::Rectangle> onScreen;
-    for (const auto& [control, left, top] : corners) {
+    for (const auto& [control, name, left, top, byCorner] : corners) {
         SCOPED_TRACE(nameOf(control));
         const rt::DisplayObject& node = hud().control(control);
         const bool shown = std::ranges::find(c.shown, control) != c.shown.end();
@@ -126,24 +131,30 @@ TEST_P(HudLayoutPlaces, EachControlEndsAtItsPlaceForTheState) {
         EXPECT_NEAR(node.x(), place.x, 1e-6);
         EXPECT_NEAR(node.y(), place.y, 1e-6);
         EXPECT_NEAR(node.scaleX(), s, 1e-9);
+        const double pw = picture(name, false) * s;
+        const double ph = picture(name, true) * s;
+        const rt::Rectangle pic = byCorner ? rt::Rectangle{node.x(), node.y(), pw, ph}
+                                           : rt::Rectangle{node.x() - pw / 2, node.y() - ph / 2, pw, ph};
+        pictures[control] = pic;
         // The closed panel adds nothing to the option group: its button stands for it.
         const rt::Rectangle bounds =
             control == C::OptionGroup ? hud().optionButton()->getBounds(nullptr) : node.getBounds(nullptr);
         if (shown) {
+            // Hidden controls wait wholly beyond an edge; shown ones lie wholly on screen.
             EXPECT_GE(bounds.x, 0);
             EXPECT_LE(bounds.right(), c.width + 1e-6);
-            EXPECT_GE(bounds.y, 0);
-            EXPECT_LE(bounds.bottom(), c.height + 1e-6);
+            EXPECT_GE(pic.y, -1e-6);
+            EXPECT_LE(pic.bottom(), h + 1e-6);
             if (left)
-                EXPECT_LE(bounds.right(), c.width / 2.0);
+                EXPECT_LE(pic.right(), w / 2);
             else
-                EXPECT_GE(bounds.x, c.width / 2.0);
-            withinMargin(left ? bounds.x : c.width - bounds.right());
+                EXPECT_GE(pic.x, w / 2);
+            withinMargin(left ? pic.x : w - pic.right());
             // The gold tab under the energy tab and free gold under the inbox stand off the top edge.
             const bool stacked =
                 control == C::FreeGold || (control == C::GoldTab && c.state != L::GoldTabOnly);
-            if (!stacked) withinMargin(top ? bounds.y : c.height - bounds.bottom());
-            onScreen.push_back(bounds);
+            if (!stacked) withinMargin(top ? pic.y : h - pic.bottom());
+            onScreen.push_back(pic);
         } else if (left) {
             EXPECT_LE(bounds.right(), 1e-6);
         } else {
@@ -151,23 +162,21 @@ TEST_P(HudLayoutPlaces, EachControlEndsAtItsPlaceForTheState) {
         }
         // Hidden controls wait at the height they show at, beside their corner.
         if (top)
-            EXPECT_LE(bounds.bottom(), c.height / 2.0);
+            EXPECT_LE(pic.bottom(), h / 2);
         else
-            EXPECT_GE(bounds.y, c.height / 2.0);
+            EXPECT_GE(pic.y, h / 2);
     }
     for (std::size_t i = 0; i < onScreen.size(); ++i)
         for (std::size_t j = i + 1; j < onScreen.size(); ++j)
             EXPECT_FALSE(onScreen[i].intersects(onScreen[j])) << "shown controls " << i << " and " << j;
     // Alone, the gold tab takes the energy tab's row; otherwise it stands half a margin below it. Free gold
     // stands a margin and a tenth below the inbox.
-    const rt::Rectangle energy = hud().control(C::EnergyTab).getBounds(nullptr);
-    const rt::Rectangle gold = hud().control(C::GoldTab).getBounds(nullptr);
+    const rt::Rectangle& energy = pictures[C::EnergyTab];
     if (c.state == L::GoldTabOnly)
-        EXPECT_LT(gold.y, energy.bottom());
+        EXPECT_LT(pictures[C::GoldTab].y, energy.bottom());
     else
-        EXPECT_NEAR(gold.y - energy.bottom(), m / 2, 1e-6);
-    const rt::Rectangle inbox = hud().inboxButton()->getBounds(nullptr);
-    EXPECT_NEAR(hud().freeGoldButton()->getBounds(nullptr).y - inbox.bottom(), 1.1 * m, 1e-6);
+        EXPECT_NEAR(pictures[C::GoldTab].y - energy.bottom(), m / 2, 1e-6);
+    EXPECT_NEAR(pictures[C::FreeGold].y - pictures[C::Inbox].bottom(), 1.1 * m, 1e-6);
     EXPECT_FALSE(hud().freeGoldButton()->visible()) << "free gold is only for a connected player";
     EXPECT_EQ(hud().state(), c.state);
 
