@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "board/Table.h"
 #include "board/Tile.h"
 #include "runtime/anim/Juggler.h"
@@ -31,12 +32,7 @@ class CascadingBoard {
     enum class Level { Plain, WaterWithTimeBombs };
 
     explicit CascadingBoard(Level level = Level::Plain) : _level(level) {
-        // Without the art every break effect reports its missing atlas; that is not what is measured.
-        rt::log().set_level(spdlog::level::off);
-        Tile::tileWidth = 115;
-        Tile::tileHeight = 115;
-        Tile::borderWidth = 22;
-        rt::Random::shared().seed(20261227);
+        bm::bench::quietArtlessBoard();
         reset();
     }
     ~CascadingBoard() { dispose(); }
@@ -99,8 +95,9 @@ class CascadingBoard {
     std::unique_ptr<CascadeDriver> _driver;
 };
 
-void cascadeFrameOn9x9WithGenerators(benchmark::State& state) {
-    CascadingBoard board;
+// Frames of moves cascading on the level; a new move starts (untimed) when one comes to rest.
+void cascadeFrames(benchmark::State& state, CascadingBoard::Level level) {
+    CascadingBoard board(level);
     board.startMove();
     for (auto _ : state) {
         if (!board.frame()) {
@@ -112,21 +109,15 @@ void cascadeFrameOn9x9WithGenerators(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+void cascadeFrameOn9x9WithGenerators(benchmark::State& state) {
+    cascadeFrames(state, CascadingBoard::Level::Plain);
+}
 BENCHMARK(cascadeFrameOn9x9WithGenerators)->Unit(benchmark::kMicrosecond);
 
 // The same target, under 1 ms per cascade frame, with the water rising and time bombs going off.
 void cascadeFrameOn9x9WaterLevelWithTimeBombs(benchmark::State& state) {
-    CascadingBoard board(CascadingBoard::Level::WaterWithTimeBombs);
-    board.startMove();
-    for (auto _ : state) {
-        if (!board.frame()) {
-            state.PauseTiming();
-            rt::Juggler::shared().clear();
-            board.startMove();
-            state.ResumeTiming();
-        }
-    }
-    state.SetItemsProcessed(state.iterations());
+    cascadeFrames(state, CascadingBoard::Level::WaterWithTimeBombs);
 }
 BENCHMARK(cascadeFrameOn9x9WaterLevelWithTimeBombs)->Unit(benchmark::kMicrosecond);
 

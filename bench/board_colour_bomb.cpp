@@ -10,23 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "board/BombOneColour.h"
 #include "board/Table.h"
-#include "board/Tile.h"
-#include "director/AppDirector.h"
-#include "runtime/anim/Juggler.h"
 #include "runtime/app/Random.h"
-#include "runtime/core/Log.h"
-#include "shell/GameConfig.h"
-#include "shell/GlobalState.h"
-#include "support/game/BoardPicture.h"
 #include "support/game/StartupFixture.h"
 
 namespace {
 
 using bm::BombType;
-using bm::Tile;
-using bm::test::BoardPicture;
+using bm::bench::StagedBoard;
 
 constexpr int side = 9;
 // The beams go out at frame 1 and the first explosion comes 30 frames later at the earliest.
@@ -35,27 +28,16 @@ constexpr int lastBeamOnlyFrame = 30;
 class ColourBombBoard {
   public:
     ColourBombBoard(bm::test::Startup& startup, bool drawn) : _startup(startup), _drawn(drawn) {}
-    ~ColourBombBoard() { dispose(); }
 
     void start() {
-        dispose();
+        _board.reset();
         std::vector<std::string> pieces(side, "2 2 2 2 2 2 2 2 2");
         pieces[side / 2] = "2 2 2 2 2o 2 2 2 2";
-        _board =
-            std::make_unique<BoardPicture>(std::vector<std::string>(side, std::string(side, '.')), pieces);
-        auto& table = *_board->table();
-        for (const auto& layer :
-             {std::static_pointer_cast<rt::Sprite>(_board->table()), _board->nonMaskLayer()}) {
-            layer->setX(100);
-            layer->setY(side * Tile::tileHeight + 100);
-            _startup.director()->stageRoot()->addChild(layer);
-        }
+        _board = std::make_unique<StagedBoard>(_startup, pieces, _drawn);
         // Colour 2.
         rt::Random::shared().script({0.2});
-        table.triggerBomb(BombType::BombOneColour, _board->at(side / 2, side / 2), 9);
-        table.performAllBombs();
-        _board->table()->setVisible(_drawn);
-        _board->nonMaskLayer()->setVisible(_drawn);
+        _board->table().triggerBomb(BombType::BombOneColour, _board->at(side / 2, side / 2), 9);
+        _board->table().performAllBombs();
         _frame = 0;
         // Past the sending of the beams.
         step();
@@ -65,52 +47,20 @@ class ColourBombBoard {
         _startup.app.step();
         ++_frame;
     }
-    bool beamsOnly() const { return _frame < lastBeamOnlyFrame; }
+    bool busy() const { return _frame < lastBeamOnlyFrame; }
 
   private:
-    void dispose() {
-        if (!_board) return;
-        _board->table()->removeFromParent(false);
-        _board->nonMaskLayer()->removeFromParent(false);
-        _board->table()->dispose();
-        _board.reset();
-        rt::Juggler::shared().clear();
-    }
-
     bm::test::Startup& _startup;
-    std::unique_ptr<BoardPicture> _board;
+    std::unique_ptr<StagedBoard> _board;
     bool _drawn;
     int _frame = 0;
 };
 
 void colourBombWith80BeamsFrameOn9x9(benchmark::State& state) {
     bm::test::Startup startup(1280, 720, bm::test::generatedTreeParent());
-    startup.entry.launch();
-    if (!startup.runUntilLoaded()) {
-        state.SkipWithError("the game did not load its art");
-        return;
-    }
-    rt::log().set_level(spdlog::level::off);
-    Tile::tileWidth = 115 * bm::GlobalState::resolutionRatio;
-    Tile::tileHeight = 115 * bm::GlobalState::resolutionRatio;
-    Tile::borderWidth = bm::GameConfig::borderWidth * bm::GlobalState::resolutionRatio;
-    // Only the board is drawn: the start menu under it is not what is measured.
-    auto& root = *startup.director()->stageRoot();
-    for (int i = 0; i < root.numChildren(); ++i)
-        root.getChildAt(i)->setVisible(false);
-    {
-        ColourBombBoard board(startup, state.range(0) != 0);
-        board.start();
-        for (auto _ : state) {
-            board.step();
-            if (!board.beamsOnly()) {
-                state.PauseTiming();
-                board.start();
-                state.ResumeTiming();
-            }
-        }
-    }
-    state.SetItemsProcessed(state.iterations());
+    if (!bm::bench::startForBoardFrames(state, startup)) return;
+    ColourBombBoard board(startup, state.range(0) != 0);
+    bm::bench::runFrames(state, board);
 }
 BENCHMARK(colourBombWith80BeamsFrameOn9x9)->ArgName("drawn")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 

@@ -11,22 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "board/BombTwoColour.h"
 #include "board/Table.h"
-#include "board/Tile.h"
-#include "director/AppDirector.h"
-#include "runtime/anim/Juggler.h"
-#include "runtime/core/Log.h"
 #include "shell/AnimationWithSound.h"
-#include "shell/GameConfig.h"
-#include "shell/GlobalState.h"
-#include "support/game/BoardPicture.h"
 #include "support/game/StartupFixture.h"
 
 namespace {
 
-using bm::Tile;
-using bm::test::BoardPicture;
+using bm::bench::StagedBoard;
 
 constexpr int side = 9;
 constexpr int centre = side / 2;
@@ -40,6 +33,8 @@ class BombBoard {
     BombBoard(bm::test::Startup& startup, Kind kind, bool drawn)
         : _startup(startup), _kind(kind), _drawn(drawn) {}
     ~BombBoard() { dispose(); }
+    BombBoard(const BombBoard&) = delete;
+    BombBoard& operator=(const BombBoard&) = delete;
 
     void start() {
         dispose();
@@ -58,17 +53,8 @@ class BombBoard {
         }
         // The recolour bomb is blue, so every other jewel is its victim.
         if (_kind == Kind::Recolour) pieces[centre].replace(2 * centre, 2, "1x");
-        _board =
-            std::make_unique<BoardPicture>(std::vector<std::string>(side, std::string(side, '.')), pieces);
-        auto& table = *_board->table();
-        for (const auto& layer :
-             {std::static_pointer_cast<rt::Sprite>(_board->table()), _board->nonMaskLayer()}) {
-            layer->setX(100);
-            layer->setY(side * Tile::tileHeight + 100);
-            _startup.director()->stageRoot()->addChild(layer);
-        }
-        _board->table()->setVisible(_drawn);
-        _board->nonMaskLayer()->setVisible(_drawn);
+        _board = std::make_unique<StagedBoard>(_startup, pieces, _drawn);
+        auto& table = _board->table();
         const auto bombCell = _board->at(centre, centre);
         if (_kind == Kind::FullBoard) {
             table.triggerTwoColourBomb(bombCell, _board->at(centre, centre + 1));
@@ -95,50 +81,22 @@ class BombBoard {
   private:
     void dispose() {
         _fullBoard.reset();
-        if (!_board) return;
-        _board->table()->removeFromParent(false);
-        _board->nonMaskLayer()->removeFromParent(false);
-        _board->table()->dispose();
         _board.reset();
-        rt::Juggler::shared().clear();
     }
 
     bm::test::Startup& _startup;
     Kind _kind;
     bool _drawn;
-    std::unique_ptr<BoardPicture> _board;
+    std::unique_ptr<StagedBoard> _board;
     std::shared_ptr<bm::BombTwoColour> _fullBoard;
     int _frame = 0;
 };
 
 void bombFrameOn9x9(benchmark::State& state, Kind kind) {
     bm::test::Startup startup(1280, 720, bm::test::generatedTreeParent());
-    startup.entry.launch();
-    if (!startup.runUntilLoaded()) {
-        state.SkipWithError("the game did not load its art");
-        return;
-    }
-    rt::log().set_level(spdlog::level::off);
-    Tile::tileWidth = 115 * bm::GlobalState::resolutionRatio;
-    Tile::tileHeight = 115 * bm::GlobalState::resolutionRatio;
-    Tile::borderWidth = bm::GameConfig::borderWidth * bm::GlobalState::resolutionRatio;
-    // Only the board is drawn: the start menu under it is not what is measured.
-    auto& root = *startup.director()->stageRoot();
-    for (int i = 0; i < root.numChildren(); ++i)
-        root.getChildAt(i)->setVisible(false);
-    {
-        BombBoard board(startup, kind, state.range(0) != 0);
-        board.start();
-        for (auto _ : state) {
-            board.step();
-            if (!board.busy()) {
-                state.PauseTiming();
-                board.start();
-                state.ResumeTiming();
-            }
-        }
-    }
-    state.SetItemsProcessed(state.iterations());
+    if (!bm::bench::startForBoardFrames(state, startup)) return;
+    BombBoard board(startup, kind, state.range(0) != 0);
+    bm::bench::runFrames(state, board);
 }
 
 void fullBoardBombExplosionFrameOn9x9(benchmark::State& state) {

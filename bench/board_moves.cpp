@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "board/Ore.h"
 #include "board/Table.h"
 #include "board/Tile.h"
@@ -17,27 +18,14 @@ using bm::test::BoardPicture;
 
 constexpr int kSide = 9;
 
-// Colours 1 to 5 with no line of three, no square and no move.
-std::vector<std::string> stuckBoard() {
-    std::vector<std::string> rows;
-    for (int row = kSide - 1; row >= 0; --row) {
-        std::string line;
-        for (int column = 0; column < kSide; ++column) {
-            if (!line.empty()) line += ' ';
-            line += std::to_string(1 + (row + 2 * column) % 5);
-        }
-        rows.push_back(line);
-    }
-    return rows;
-}
-
 void paint(const BoardPicture& board, int row, int column, int colour) {
     std::static_pointer_cast<bm::Ore>(board.at(row, column)->getTileObject())->setOreColour(colour);
 }
 
 // The level's case: a settled board with one move, swapping (4, 3) and (5, 3).
 void biggestMoveOnAFullBoard(benchmark::State& state) {
-    BoardPicture board{std::vector<std::string>(kSide, std::string(kSide, '.')), stuckBoard()};
+    BoardPicture board{std::vector<std::string>(kSide, std::string(kSide, '.')),
+                       bm::bench::stuckColours(kSide)};
     paint(board, 4, 2, 3);
     paint(board, 5, 3, 3);
     auto& table = *board.table();
@@ -50,7 +38,8 @@ BENCHMARK(biggestMoveOnAFullBoard)->Unit(benchmark::kMicrosecond);
 
 // A shuffle's deal that leaves no move: the whole window is searched for nothing.
 void anyMoveOnAStuckBoard(benchmark::State& state) {
-    BoardPicture board{std::vector<std::string>(kSide, std::string(kSide, '.')), stuckBoard()};
+    BoardPicture board{std::vector<std::string>(kSide, std::string(kSide, '.')),
+                       bm::bench::stuckColours(kSide)};
     auto& table = *board.table();
     if (table.areThereAnyPossibleMoves()) state.SkipWithError("the board offers a move");
     for (auto _ : state)

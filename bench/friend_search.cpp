@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "meta/SelectableDialog.h"
 #include "player/FriendInfo.h"
-#include "runtime/app/AppDirectories.h"
-#include "runtime/core/Log.h"
 #include "support/game/ScriptedPlatform.h"
 #include "support/game/StartupFixture.h"
 #include "support/runtime/TempDir.h"
@@ -64,10 +63,6 @@ BENCHMARK(searchChange)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    rt::log().set_level(spdlog::level::off);
-    rt::setApplicationDirectoryForTests(bm::test::generatedTreeParent());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bm::bench::runOverGeneratedTree(argc, argv);
     return 0;
 }

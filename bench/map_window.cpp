@@ -5,10 +5,9 @@
 
 #include <memory>
 
+#include "BenchSupport.h"
 #include "meta/LobbyScene.h"
 #include "player/PlayerStates.h"
-#include "runtime/app/AppDirectories.h"
-#include "runtime/core/Log.h"
 #include "shell/GlobalState.h"
 #include "support/game/DirectorTestSupport.h"
 
@@ -80,10 +79,6 @@ BENCHMARK(mapWindowChange)
 }  // namespace
 
 int main(int argc, char** argv) {
-    rt::log().set_level(spdlog::level::off);
-    rt::setApplicationDirectoryForTests(bm::test::generatedTreeParent());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bm::bench::runOverGeneratedTree(argc, argv);
     return 0;
 }

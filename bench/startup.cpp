@@ -8,8 +8,7 @@
 #include <map>
 #include <string>
 
-#include "runtime/app/AppDirectories.h"
-#include "runtime/core/Log.h"
+#include "BenchSupport.h"
 #include "support/game/StartupFixture.h"
 
 namespace {
@@ -46,14 +45,7 @@ BENCHMARK(startUp)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecon
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The game's log would bury the figures; a start that fails is reported by the benchmark instead.
-    rt::log().set_level(spdlog::level::off);
-    // The music and the outline fonts are found beside the executable, as the game's are: here that is the
-    // generated tree, not the benchmark's own folder.
-    rt::setApplicationDirectoryForTests(bm::test::generatedTreeParent());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bm::bench::runOverGeneratedTree(argc, argv);
     if (bestSeconds.count(0) && bestSeconds.count(1) && bestSeconds[0] > 0)
         std::printf("start-up, best of each: workers %.1f ms, one thread %.1f ms, ratio %.2f\n",
                     bestSeconds[0] * 1000, bestSeconds[1] * 1000, bestSeconds[1] / bestSeconds[0]);

@@ -2,27 +2,17 @@
 
 #include <memory>
 
-#include "board/BombEffect.h"
-
-namespace rt {
-class Image;
-}
+#include "board/BombArea.h"
 
 namespace bm {
 
 // A nine-cell bomb: its cell at frame 3 (with the counted sound), the eight neighbours at frame 6, done at 9.
 // Made by a time bomb, it shows the time bomb's jewel until frame 6.
-class BombNineTiles : public BombEffect {
+class BombNineTiles : public BombArea {
   public:
     BombNineTiles(const std::shared_ptr<Table>& table, const std::shared_ptr<Tile>& startTile, int colour);
 
     BombType bombType() const override { return BombType::BombNineTiles; }
-    // Called by the board before the effect starts.
-    void createdByTimeBomb() { _wasCreatedByTimeBomb = true; }
-    bool wasCreatedByTimeBomb() const { return _wasCreatedByTimeBomb; }
-    int bombMatchIndex() const { return _bombMatchIndex; }
-    const std::shared_ptr<rt::Image>& body() const { return _body; }
-    const std::shared_ptr<AnimationWithSound>& bombBody() const { return _bombBody; }
     void goOff() override;
 
     static constexpr int soundFrameId = 3;
@@ -36,12 +26,7 @@ class BombNineTiles : public BombEffect {
     static int numOfNeededStartSFX;
 
   private:
-    void removeBody();
-
-    int _bombMatchIndex = 0;
-    bool _wasCreatedByTimeBomb = false;
-    std::shared_ptr<rt::Image> _body;
-    std::shared_ptr<AnimationWithSound> _bombBody;
+    void playStartSound() override;
 };
 
 }  // namespace bm

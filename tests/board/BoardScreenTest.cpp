@@ -27,9 +27,7 @@ class BoardScreen : public ::testing::Test {
     void SetUp() override {
         startup.entry.launch();
         ASSERT_TRUE(startup.runUntilLoaded());
-        Tile::tileWidth = 115 * GlobalState::resolutionRatio;
-        Tile::tileHeight = 115 * GlobalState::resolutionRatio;
-        Tile::borderWidth = GameConfig::borderWidth * GlobalState::resolutionRatio;
+        test::useArtCellSize();
     }
 
     void show(const BoardPicture& board) {

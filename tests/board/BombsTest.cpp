@@ -17,6 +17,7 @@
 #include "board/BombTwentyFiveTiles.h"
 #include "board/LayeredBoard.h"
 #include "board/RefillBoard.h"
+#include "board/ShownBoard.h"
 #include "board/Table.h"
 #include "board/Tile.h"
 #include "runtime/display/Image.h"
@@ -573,28 +574,9 @@ class BombCaptures : public Bombs {
   protected:
     int capture(BombType type, const std::string& name, int row, int column) {
         const ShotFolder shots;
-        auto& root = *startup->director()->stageRoot();
-        std::vector<std::shared_ptr<rt::DisplayObject>> hidden;
-        for (int i = 0; i < root.numChildren(); ++i) {
-            if (root.getChildAt(i)->visible()) hidden.push_back(root.getChildAt(i));
-        }
-        for (const auto& child : hidden)
-            child->setVisible(false);
-        std::vector<std::string> pieces;
-        for (int r = 8; r >= 0; --r) {
-            std::string line;
-            for (int c = 0; c < 9; ++c)
-                line += (line.empty() ? "" : " ") + std::to_string(1 + (r + 2 * c) % 5);
-            pieces.push_back(line);
-        }
-        BoardPicture board{std::vector<std::string>(9, "........."), pieces};
+        const ShownBoard shown;
+        const BoardPicture& board = shown.board();
         const auto& table = board.table();
-        const double side = 9 * Tile::tileWidth + 2 * Tile::borderWidth;
-        for (const auto& layer : {std::static_pointer_cast<rt::Sprite>(table), board.nonMaskLayer()}) {
-            layer->setX((GlobalState::screenWidth - side) / 2);
-            layer->setY((GlobalState::screenHeight + side) / 2);
-            root.addChild(layer);
-        }
         table->triggerBomb(type, board.at(row, column), 1);
         table->performAllBombs();
         int saved = 0;
@@ -605,10 +587,6 @@ class BombCaptures : public Bombs {
                     shots.file("bomb-" + name + "-" + std::to_string(frame) + ".png")))
                 ++saved;
         }
-        table->removeFromParent(false);
-        board.nonMaskLayer()->removeFromParent(false);
-        for (const auto& child : hidden)
-            child->setVisible(true);
         return saved;
     }
 };

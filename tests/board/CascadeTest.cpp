@@ -10,6 +10,7 @@
 #include "board/BoardEvents.h"
 #include "board/LayeredBoard.h"
 #include "board/RefillBoard.h"
+#include "board/ShownBoard.h"
 #include "board/Table.h"
 #include "board/Tile.h"
 #include "board/TileObject.h"
@@ -135,12 +136,7 @@ class SeededPlay {
 TEST_F(Cascade, SeededReplayIsIdentical) {
     const test::ShotFolder shots;
     auto& root = *startup->director()->stageRoot();
-    std::vector<std::shared_ptr<rt::DisplayObject>> hidden;
-    for (int i = 0; i < root.numChildren(); ++i) {
-        if (root.getChildAt(i)->visible()) hidden.push_back(root.getChildAt(i));
-    }
-    for (const auto& child : hidden)
-        child->setVisible(false);
+    const test::HiddenStage hidden;
 
     SeededPlay first(20261227);
     const auto& table = first.board.table();
@@ -156,8 +152,6 @@ TEST_F(Cascade, SeededReplayIsIdentical) {
         if (startup->app.saveScreenshot(path)) ++saved;
     });
     table->removeFromParent(false);
-    for (const auto& child : hidden)
-        child->setVisible(true);
     EXPECT_GT(saved, 3);
 
     SeededPlay second(20261227);

@@ -17,6 +17,7 @@
 #include "shell/GlobalState.h"
 #include "shell/Helper.h"
 #include "shell/SoundManager.h"
+#include "support/game/BoardPicture.h"
 #include "support/game/StartupFixture.h"
 
 namespace bm::test {
@@ -31,9 +32,7 @@ class LayeredBoard : public ::testing::Test {
         startup = std::make_unique<Startup>(1280, 720, generatedTreeParent());
         startup->entry.launch();
         loaded = startup->runUntilLoaded();
-        Tile::tileWidth = 115 * GlobalState::resolutionRatio;
-        Tile::tileHeight = 115 * GlobalState::resolutionRatio;
-        Tile::borderWidth = GameConfig::borderWidth * GlobalState::resolutionRatio;
+        useArtCellSize();
     }
     // The start-up's guard puts every global back, the cell size and the sound manager included.
     static void TearDownTestSuite() { startup.reset(); }

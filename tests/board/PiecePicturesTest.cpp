@@ -22,6 +22,7 @@
 #include "shell/AnimationWithSound.h"
 #include "shell/GameConfig.h"
 #include "shell/GlobalState.h"
+#include "support/game/BoardPicture.h"
 #include "support/game/StartupFixture.h"
 
 namespace bm::test {
@@ -34,9 +35,7 @@ class PiecePictures : public ::testing::Test {
         startup = std::make_unique<Startup>(1280, 720, generatedTreeParent());
         startup->entry.launch();
         loaded = startup->runUntilLoaded();
-        Tile::tileWidth = 115 * GlobalState::resolutionRatio;
-        Tile::tileHeight = 115 * GlobalState::resolutionRatio;
-        Tile::borderWidth = GameConfig::borderWidth * GlobalState::resolutionRatio;
+        useArtCellSize();
     }
     static void TearDownTestSuite() { startup.reset(); }
     void SetUp() override { ASSERT_TRUE(loaded); }

@@ -12,6 +12,27 @@
 
 namespace bm::test {
 
+// Hides what stands on the stage while it lives, so that a board added on top is all a screenshot shows.
+class HiddenStage {
+  public:
+    HiddenStage() {
+        auto& root = *AppDirector::singleton()->stageRoot();
+        for (int i = 0; i < root.numChildren(); ++i)
+            if (root.getChildAt(i)->visible()) _hidden.push_back(root.getChildAt(i));
+        for (const auto& child : _hidden)
+            child->setVisible(false);
+    }
+    ~HiddenStage() {
+        for (const auto& child : _hidden)
+            child->setVisible(true);
+    }
+    HiddenStage(const HiddenStage&) = delete;
+    HiddenStage& operator=(const HiddenStage&) = delete;
+
+  private:
+    std::vector<std::shared_ptr<rt::DisplayObject>> _hidden;
+};
+
 // A 9 x 9 board of mixed jewels centred on the stage, with everything else on it hidden, for screenshots a
 // person looks at; the stage is put back as it was at the end.
 class ShownBoard {
@@ -19,10 +40,6 @@ class ShownBoard {
     explicit ShownBoard(std::vector<std::string> pieces = mixedJewels())
         : _board(std::vector<std::string>(9, "........."), pieces) {
         auto& root = *AppDirector::singleton()->stageRoot();
-        for (int i = 0; i < root.numChildren(); ++i)
-            if (root.getChildAt(i)->visible()) _hidden.push_back(root.getChildAt(i));
-        for (const auto& child : _hidden)
-            child->setVisible(false);
         const double side = 9 * Tile::tileWidth + 2 * Tile::borderWidth;
         for (const auto& layer :
              {std::static_pointer_cast<rt::Sprite>(_board.table()), _board.nonMaskLayer()}) {
@@ -34,8 +51,6 @@ class ShownBoard {
     ~ShownBoard() {
         _board.table()->removeFromParent(false);
         _board.nonMaskLayer()->removeFromParent(false);
-        for (const auto& child : _hidden)
-            child->setVisible(true);
     }
     ShownBoard(const ShownBoard&) = delete;
     ShownBoard& operator=(const ShownBoard&) = delete;
@@ -55,8 +70,8 @@ class ShownBoard {
     }
 
   private:
+    HiddenStage _stage;
     BoardPicture _board;
-    std::vector<std::shared_ptr<rt::DisplayObject>> _hidden;
 };
 
 }  // namespace bm::test

@@ -8,6 +8,7 @@
 
 #include "board/LayeredBoard.h"
 #include "board/Ore.h"
+#include "board/ShownBoard.h"
 #include "board/Table.h"
 #include "board/Tile.h"
 #include "board/TileObject.h"
@@ -355,12 +356,7 @@ TEST_F(Shuffle, FrameCapturesOfAShuffle) {
 
     const ShotFolder shots;
     auto& root = *startup->director()->stageRoot();
-    std::vector<std::shared_ptr<rt::DisplayObject>> hidden;
-    for (int i = 0; i < root.numChildren(); ++i) {
-        if (root.getChildAt(i)->visible()) hidden.push_back(root.getChildAt(i));
-    }
-    for (const auto& child : hidden)
-        child->setVisible(false);
+    const test::HiddenStage hidden;
     const double side = 8 * Tile::tileWidth + 2 * Tile::borderWidth;
     table.setX((GlobalState::screenWidth - side) / 2);
     table.setY((GlobalState::screenHeight + side) / 2);
@@ -382,8 +378,6 @@ TEST_F(Shuffle, FrameCapturesOfAShuffle) {
     startup->app.step();
     startup->app.saveScreenshot(shots.file("shuffle-landed.png"));
     board.table()->removeFromParent(false);
-    for (const auto& child : hidden)
-        child->setVisible(true);
 
     EXPECT_TRUE(sawDeal);
     EXPECT_GT(saved, 5);

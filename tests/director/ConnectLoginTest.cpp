@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <memory>
@@ -10,87 +9,21 @@
 #include "player/MobilePlatformWrapper.h"
 #include "player/Player.h"
 #include "player/SQLiteHelper.h"
-#include "player/WebServiceClient.h"
-#include "runtime/services/DesktopFacebook.h"
 #include "shell/Helper.h"
 #include "support/game/DirectorTestSupport.h"
-#include "support/runtime/LoopbackPeer.h"
+#include "support/game/ScriptedLogin.h"
 #include "support/runtime/PumpUntil.h"
-#include "support/runtime/TestCertificate.h"
 
 namespace bm::test {
 namespace {
 
 using namespace std::chrono_literals;
-using nlohmann::json;
-
-PeerReply jsonReply(const json& body) {
-    return PeerReply::respond(200, body.dump(), "application/json");
-}
-
-// The game service's answer to Ayla's login: player 7 with 20 gold.
-PeerReply acceptedLogin() {
-    return jsonReply({{"mt", "lf"},
-                      {"id", 7},
-                      {"fbUid", "1001"},
-                      {"pc", ""},
-                      {"pl", -1},
-                      {"spwc", 0},
-                      {"g", 20},
-                      {"s", "srv"},
-                      {"gfre", 9}});
-}
 
 // The whole game on the real platform layer: Connect! on the start menu, a scripted Facebook app that lets
 // the player in, and one loopback HTTPS peer as the Graph host and the game web service.
-class ConnectLogin : public ::testing::Test {
+class ConnectLogin : public ::testing::Test, protected ScriptedLogin {
   protected:
-    void SetUp() override {
-        http.caFile = certificate.certificatePath();
-        http.connectTimeout = 3s;
-        http.totalTimeout = 5s;
-        peer.on("GET", "/graph/v2.6/me", jsonReply({{"id", "1001"}, {"name", "Ayla"}}));
-        peer.on("GET", "/graph/v2.6/me/friends",
-                jsonReply({{"data", {{{"id", "2001"}, {"name", "Bo"}}, {{"id", "2002"}, {"name", "Cy"}}}}}));
-        peer.on("GET", "/graph/v2.6/me/invitable_friends", jsonReply({{"data", json::array()}}));
-        peer.on("GET", "/graph/v2.6/me/apprequests", jsonReply({{"data", json::array()}}));
-        peer.on("POST", "/service/sss", jsonReply({{"mt", "sss"}, {"fsid", 1}, {"ss", json::array()}}));
-        peer.on("POST", "/service/get_friends_stages",
-                jsonReply({{"mt", "gfss"}, {"fss", {{"2001", 4}, {"2002", 9}}}}));
-        peer.on("POST", "/service/get_fb_requests", jsonReply({{"mt", "gfbrqs"}, {"fbrqs", json::array()}}));
-        peer.on("POST", "/service/get_stage_friends_scores",
-                jsonReply({{"mt", "gsfss"}, {"sid", 1}, {"sfss", json::object()}}));
-    }
-
-    void launch() {
-        // The start-up's guard resets every global, and again when the game goes: the client options and the
-        // service address are set after it.
-        game = std::make_unique<Startup>(1280, 720, generatedTreeParent());
-        Helper::resetForTests(http);
-        WebServiceClient::setBaseUrlForTests(peer.url("/service/"));
-        game->storage = storage.path();
-        game->platformFactory = [this]() -> std::unique_ptr<PlatformInterface> {
-            rt::DesktopFacebookOptions options;
-            options.graphBaseUrl = peer.url("/graph");
-            options.http = http;
-            auto service = std::make_unique<rt::DesktopFacebook>(std::move(options));
-            rt::DesktopFacebook* facebook = service.get();
-            facebook->setLoginResponder([](const auto&) {
-                return rt::FacebookLoginResult::success({"EAAB-token", "1001"});
-            });
-            MobilePlatformServices services;
-            services.application = &game->app.app();
-            services.storageDirectory = storage.path();
-            services.preferredLanguages = [] { return std::vector<std::string>{"en-US"}; };
-            services.facebook = std::move(service);
-            auto layer = std::make_unique<MobilePlatformWrapper>(std::move(services));
-            facebook->init("4242");
-            platform = layer.get();
-            return layer;
-        };
-        game->entry.launch();
-        ASSERT_TRUE(game->runUntilLoaded());
-    }
+    ConnectLogin() : ScriptedLogin(3s) {}
 
     AppDirector& director() const { return *game->director(); }
     StartMenuScene* menu() const { return dynamic_cast<StartMenuScene*>(director().currentScene().get()); }
@@ -106,13 +39,6 @@ class ConnectLogin : public ::testing::Test {
         game->app.steps(2);
         ASSERT_TRUE(director().loggingFacebook());
     }
-
-    TestCertificate certificate;
-    LoopbackPeer peer{certificate};
-    rt::HttpClientOptions http;
-    TempDir storage;
-    std::unique_ptr<Startup> game;
-    MobilePlatformWrapper* platform = nullptr;
 };
 
 TEST_F(ConnectLogin, ConnectEndsOnTheMapWithTheFriendsKnown) {

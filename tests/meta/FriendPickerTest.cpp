@@ -14,7 +14,6 @@
 #include "director/AppDirector.h"
 #include "meta/SelectableDialog.h"
 #include "player/FriendInfo.h"
-#include "player/MobilePlatformWrapper.h"
 #include "player/Player.h"
 #include "player/WebServiceClient.h"
 #include "runtime/display/Stage.h"
@@ -24,6 +23,7 @@
 #include "shell/Helper.h"
 #include "shell/WebImage.h"
 #include "support/game/DialogModelSupport.h"
+#include "support/game/ScriptedLogin.h"
 #include "support/runtime/LoopbackPeer.h"
 #include "support/runtime/PeerClientOptions.h"
 #include "support/runtime/ShotFolder.h"
@@ -618,65 +618,25 @@ json graphFriends(int pals, int others) {
 }
 
 TEST_F(FriendPicker, AQuerySelectAllAndSendReachDesktopFacebookAndTheService) {
-    test::TestCertificate certificate;
-    test::LoopbackPeer graphAndService{certificate};
-    auto reply = [](const json& body) {
-        return test::PeerReply::respond(200, body.dump(), "application/json");
-    };
-    graphAndService.on("GET", "/graph/v2.6/me", reply({{"id", "1001"}, {"name", "Ayla"}}));
-    graphAndService.on("GET", "/graph/v2.6/me/friends", reply(graphFriends(49, 3)));
-    graphAndService.on("GET", "/graph/v2.6/me/invitable_friends", reply({{"data", json::array()}}));
-    graphAndService.on("GET", "/graph/v2.6/me/apprequests", reply({{"data", json::array()}}));
-    graphAndService.on("POST", "/service/login_facebook",
-                       reply({{"mt", "lf"},
-                              {"id", 7},
-                              {"fbUid", "1001"},
-                              {"pc", ""},
-                              {"pl", -1},
-                              {"spwc", 0},
-                              {"g", 20},
-                              {"s", "srv"},
-                              {"gfre", 9}}));
-    graphAndService.on("POST", "/service/sss", reply({{"mt", "sss"}, {"fsid", 1}, {"ss", json::array()}}));
-    graphAndService.on("POST", "/service/get_friends_stages",
-                       reply({{"mt", "gfss"}, {"fss", json::object()}}));
-    graphAndService.on("POST", "/service/get_fb_requests",
-                       reply({{"mt", "gfbrqs"}, {"fbrqs", json::array()}}));
-    graphAndService.on("POST", "/service/send_fb_requests", reply({{"mt", "sfbrqs"}}));
+    test::ScriptedLogin login{3s, {graphFriends(49, 3), json::object()}};
+    login.peer.on("POST", "/service/login_facebook", test::ScriptedLogin::acceptedLogin());
+    login.peer.on("POST", "/service/send_fb_requests", test::jsonReply({{"mt", "sfbrqs"}}));
 
-    rt::HttpClientOptions http = test::peerClientOptions(3s, certificate.certificatePath());
     std::vector<std::size_t> dialogSizes;
     game = std::make_unique<test::LoadedGame>(test::LoadedGame::Setup{
         .generatedTree = true,
         .makePlatform = [&](const std::filesystem::path& storage) -> std::unique_ptr<PlatformInterface> {
-            rt::DesktopFacebookOptions options;
-            options.graphBaseUrl = graphAndService.url("/graph");
-            options.http = http;
-            auto facebook = std::make_unique<rt::DesktopFacebook>(std::move(options));
-            facebook->setLoginResponder([](const auto&) {
-                return rt::FacebookLoginResult::success({"EAAB-token", "1001"});
-            });
-            facebook->setDialogResponder([&](const rt::AppRequestDialog& dialog) {
+            // The build's energy object is empty, and an ask for energy needs one.
+            auto layer = login.makePlatform(*rt::Application::instance(), storage, "777");
+            login.facebook->setDialogResponder([&](const rt::AppRequestDialog& dialog) {
                 dialogSizes.push_back(dialog.recipients.size());
                 return rt::AppRequestResult::sent("req-" + std::to_string(dialogSizes.size()),
                                                   dialog.recipients);
             });
-            rt::DesktopFacebook* service = facebook.get();
-            MobilePlatformServices services;
-            services.application = rt::Application::instance();
-            services.storageDirectory = storage;
-            services.preferredLanguages = [] { return std::vector<std::string>{"en-US"}; };
-            services.facebook = std::move(facebook);
-            // The build's is empty, and an ask for energy needs one.
-            services.energyObjectId = "777";
-            auto layer = std::make_unique<MobilePlatformWrapper>(std::move(services));
-            // After the layer's own start-up, which initialises with the build's (empty) app id.
-            service->init("4242");
             return layer;
         }});
     ASSERT_TRUE(game->loaded);
-    Helper::resetForTests(http);
-    WebServiceClient::setBaseUrlForTests(graphAndService.url("/service/"));
+    login.aimGameAtPeer();
 
     d().loginFacebook();
     ASSERT_TRUE(test::stepUntil(game->app(), [&] { return !d().loggingFacebook(); }));
@@ -695,7 +655,7 @@ TEST_F(FriendPicker, AQuerySelectAllAndSendReachDesktopFacebookAndTheService) {
 
     auto asks = [&] {
         std::vector<test::PeerRequest> found;
-        for (const auto& request : graphAndService.requests())
+        for (const auto& request : login.peer.requests())
             if (request.path == "/service/send_fb_requests") found.push_back(request);
         return found;
     };

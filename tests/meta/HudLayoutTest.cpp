@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,26 +84,10 @@ struct PlaceCase {
     int height;
     void (HUDs::*play)();
     L state;
+    std::vector<C> shown;
 };
 
 class HudLayoutPlaces : public HudLayout, public ::testing::WithParamInterface<PlaceCase> {};
-
-// Which controls each state shows, as the layout table has it.
-bool shownIn(L state, C control) {
-    switch (state) {
-        case L::HideEverything:
-            return false;
-        case L::ShowEverything:
-            return true;
-        case L::GoldTabOnly:
-            return control == C::GoldTab;
-        case L::OptionButtonOnly:
-            return control == C::OptionGroup;
-        case L::InfoButtonOnly:
-            return control == C::Info;
-    }
-    return false;
-}
 
 TEST_P(HudLayoutPlaces, EachControlEndsAtItsPlaceForTheState) {
     const PlaceCase& c = GetParam();
@@ -120,50 +105,78 @@ TEST_P(HudLayoutPlaces, EachControlEndsAtItsPlaceForTheState) {
     const double s = portrait ? std::max(0.32037037037037 * w / ew, 0.07459479166667 * h / eh)
                               : std::min(0.19311145833333 * w / ew, 0.20003611111111 * h / eh);
     const double m = std::min(0.0208 * w, 0.037 * h);
-    auto size = [&](const char* name) {
-        return std::pair{picture(name, false) * s, picture(name, true) * s};
+    auto withinMargin = [&](double gap) {
+        EXPECT_GE(gap, m - 1e-6);
+        EXPECT_LE(gap, 1.1 * m + 1e-6);
     };
-    const auto [gw, gh] = size("bar-gold-bg");
-    const auto [ow, oh] = size("button-option");
-    const auto [iw, ih] = size("button-inbox");
-    const auto [fw, fh] = size("button-free-gold");
-    const auto [nw, nh] = size("button-info");
-    struct Expected {
+    // Each control's picture, its corner of the screen (the edge it waits beyond while hidden) and whether
+    // it is placed by its top-left corner rather than its centre.
+    struct Corner {
         C control;
-        double shownX, hiddenX, y;
+        const char* picture;
+        bool left, top, byCorner;
     };
-    const double goldY = c.state == L::GoldTabOnly ? m : m + s * eh + m / 2;
-    const Expected expected[] = {
-        {C::EnergyTab, m + s * ew / 2, -s * ew / 2, m + s * eh / 2},
-        {C::GoldTab, m, -gw, goldY},
-        {C::OptionGroup, m + ow / 2, -ow / 2, h - m - oh / 2},
-        {C::Inbox, w - iw / 2 - 1.1 * m, w + iw / 2, 1.1 * m + ih / 2},
-        {C::FreeGold, w - fw / 2 - 1.1 * m, w + fw / 2, 2.2 * m + ih + fh / 2},
-        {C::Info, w - nw - 1.1 * m, w + nw, h - 1.1 * m - nh},
-    };
-    for (const auto& e : expected) {
-        SCOPED_TRACE(nameOf(e.control));
-        const rt::DisplayObject& node = hud().control(e.control);
-        const bool shown = shownIn(c.state, e.control);
-        EXPECT_NEAR(node.x(), shown ? e.shownX : e.hiddenX, 1e-6);
-        EXPECT_NEAR(node.y(), e.y, 1e-6);
+    const Corner corners[] = {
+        {C::EnergyTab, "bar-energy-bg", true, true, false},    {C::GoldTab, "bar-gold-bg", true, true, true},
+        {C::OptionGroup, "button-option", true, false, false}, {C::Inbox, "button-inbox", false, true, false},
+        {C::FreeGold, "button-free-gold", false, true, false}, {C::Info, "button-info", false, false, true}};
+    // Pictures in design units: badges and labels may stand out of a control's bounds.
+    std::map<C, rt::Rectangle> pictures;
+    std::vector<rt::Rectangle> onScreen;
+    for (const auto& [control, name, left, top, byCorner] : corners) {
+        SCOPED_TRACE(nameOf(control));
+        const rt::DisplayObject& node = hud().control(control);
+        const bool shown = std::ranges::find(c.shown, control) != c.shown.end();
+        const rt::Point place = hud().placeOf(control, c.state);
+        EXPECT_NEAR(node.x(), place.x, 1e-6);
+        EXPECT_NEAR(node.y(), place.y, 1e-6);
         EXPECT_NEAR(node.scaleX(), s, 1e-9);
-        // Hidden controls wait wholly beyond an edge; shown ones lie wholly on screen.
-        const rt::Rectangle bounds = hud().control(e.control).getBounds(nullptr);
-        if (e.control == C::OptionGroup)
-            continue;  // the closed panel adds nothing, the button is checked below
+        const double pw = picture(name, false) * s;
+        const double ph = picture(name, true) * s;
+        const rt::Rectangle pic = byCorner ? rt::Rectangle{node.x(), node.y(), pw, ph}
+                                           : rt::Rectangle{node.x() - pw / 2, node.y() - ph / 2, pw, ph};
+        pictures[control] = pic;
+        // The closed panel adds nothing to the option group: its button stands for it.
+        const rt::Rectangle bounds =
+            control == C::OptionGroup ? hud().optionButton()->getBounds(nullptr) : node.getBounds(nullptr);
         if (shown) {
+            // Hidden controls wait wholly beyond an edge; shown ones lie wholly on screen.
             EXPECT_GE(bounds.x, 0);
             EXPECT_LE(bounds.right(), c.width + 1e-6);
+            EXPECT_GE(pic.y, -1e-6);
+            EXPECT_LE(pic.bottom(), h + 1e-6);
+            if (left)
+                EXPECT_LE(pic.right(), w / 2);
+            else
+                EXPECT_GE(pic.x, w / 2);
+            withinMargin(left ? pic.x : w - pic.right());
+            // The gold tab under the energy tab and free gold under the inbox stand off the top edge.
+            const bool stacked =
+                control == C::FreeGold || (control == C::GoldTab && c.state != L::GoldTabOnly);
+            if (!stacked) withinMargin(top ? pic.y : h - pic.bottom());
+            onScreen.push_back(pic);
+        } else if (left) {
+            EXPECT_LE(bounds.right(), 1e-6);
         } else {
-            EXPECT_TRUE(bounds.right() <= 1e-6 || bounds.x >= c.width - 1e-6);
+            EXPECT_GE(bounds.x, c.width - 1e-6);
         }
+        // Hidden controls wait at the height they show at, beside their corner.
+        if (top)
+            EXPECT_LE(pic.bottom(), h / 2);
+        else
+            EXPECT_GE(pic.y, h / 2);
     }
-    const rt::Rectangle option = hud().optionButton()->getBounds(nullptr);
-    if (shownIn(c.state, C::OptionGroup))
-        EXPECT_GE(option.x, 0);
+    for (std::size_t i = 0; i < onScreen.size(); ++i)
+        for (std::size_t j = i + 1; j < onScreen.size(); ++j)
+            EXPECT_FALSE(onScreen[i].intersects(onScreen[j])) << "shown controls " << i << " and " << j;
+    // Alone, the gold tab takes the energy tab's row; otherwise it stands half a margin below it. Free gold
+    // stands a margin and a tenth below the inbox.
+    const rt::Rectangle& energy = pictures[C::EnergyTab];
+    if (c.state == L::GoldTabOnly)
+        EXPECT_LT(pictures[C::GoldTab].y, energy.bottom());
     else
-        EXPECT_LE(option.right(), 1e-6);
+        EXPECT_NEAR(pictures[C::GoldTab].y - energy.bottom(), m / 2, 1e-6);
+    EXPECT_NEAR(pictures[C::FreeGold].y - pictures[C::Inbox].bottom(), 1.1 * m, 1e-6);
     EXPECT_FALSE(hud().freeGoldButton()->visible()) << "free gold is only for a connected player";
     EXPECT_EQ(hud().state(), c.state);
 
@@ -179,17 +192,24 @@ TEST_P(HudLayoutPlaces, EachControlEndsAtItsPlaceForTheState) {
 }
 
 std::vector<PlaceCase> placeCases() {
-    const std::pair<void (HUDs::*)(), L> states[] = {
-        {&HUDs::playHideEverything, L::HideEverything},
-        {&HUDs::playEnterLobbyTransition, L::ShowEverything},
-        {&HUDs::playShowGoldTabOnlyTransition, L::GoldTabOnly},
-        {&HUDs::playShowOnlyOptionButtonTransition, L::OptionButtonOnly},
-        {&HUDs::playShowOnlyInfoButton, L::InfoButtonOnly},
+    struct State {
+        void (HUDs::*play)();
+        L state;
+        std::vector<C> shown;
+    };
+    const State states[] = {
+        {&HUDs::playHideEverything, L::HideEverything, {}},
+        {&HUDs::playEnterLobbyTransition,
+         L::ShowEverything,
+         {std::begin(allControls), std::end(allControls)}},
+        {&HUDs::playShowGoldTabOnlyTransition, L::GoldTabOnly, {C::GoldTab}},
+        {&HUDs::playShowOnlyOptionButtonTransition, L::OptionButtonOnly, {C::OptionGroup}},
+        {&HUDs::playShowOnlyInfoButton, L::InfoButtonOnly, {C::Info}},
     };
     std::vector<PlaceCase> cases;
     for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{600, 1024}})
-        for (const auto& [play, state] : states)
-            cases.push_back({width, height, play, state});
+        for (const auto& [play, state, shown] : states)
+            cases.push_back({width, height, play, state, shown});
     return cases;
 }
 

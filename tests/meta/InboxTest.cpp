@@ -9,25 +9,18 @@
 #include "meta/FbRequestSlot.h"
 #include "meta/InboxDialog.h"
 #include "meta/LobbyScene.h"
-#include "player/MobilePlatformWrapper.h"
 #include "player/Player.h"
-#include "player/WebServiceClient.h"
 #include "runtime/services/DesktopFacebook.h"
 #include "shell/Helper.h"
 #include "support/game/DirectorTestSupport.h"
-#include "support/runtime/LoopbackPeer.h"
+#include "support/game/ScriptedLogin.h"
 #include "support/runtime/ShotFolder.h"
-#include "support/runtime/TestCertificate.h"
 
 namespace bm::test {
 namespace {
 
 using namespace std::chrono_literals;
 using nlohmann::json;
-
-PeerReply jsonReply(const json& body) {
-    return PeerReply::respond(200, body.dump(), "application/json");
-}
 
 json request(int kind, const std::string& uid) {
     return {{"rt", kind}, {"uid", uid}};
@@ -48,38 +41,16 @@ void PrintTo(const Row& row, std::ostream* os) {
 // The whole game on the real platform layer, logged in through a scripted Facebook app as Ayla ("1001")
 // with friends Bo ("2001") and Cy ("2002"); one loopback HTTPS peer is the Graph host and the game web
 // service, which lists the requests the test gives.
-class Inbox : public ::testing::Test {
+class Inbox : public ::testing::Test, protected ScriptedLogin {
   protected:
-    void SetUp() override {
-        http.caFile = certificate.certificatePath();
-        http.connectTimeout = 2s;
-        http.totalTimeout = 2s;
-        peer.on("GET", "/graph/v2.6/me", jsonReply({{"id", "1001"}, {"name", "Ayla"}}));
-        peer.on("GET", "/graph/v2.6/me/friends",
-                jsonReply({{"data", {{{"id", "2001"}, {"name", "Bo"}}, {{"id", "2002"}, {"name", "Cy"}}}}}));
-        peer.on("GET", "/graph/v2.6/me/invitable_friends", jsonReply({{"data", json::array()}}));
-        peer.on("GET", "/graph/v2.6/me/apprequests", jsonReply({{"data", json::array()}}));
-        peer.on("POST", "/service/sss", jsonReply({{"mt", "sss"}, {"fsid", 1}, {"ss", json::array()}}));
-        peer.on("POST", "/service/get_friends_stages",
-                jsonReply({{"mt", "gfss"}, {"fss", {{"2001", 4}, {"2002", 9}}}}));
-        peer.on("POST", "/service/get_stage_friends_scores",
-                jsonReply({{"mt", "gsfss"}, {"sid", 1}, {"sfss", json::object()}}));
+    Inbox() : ScriptedLogin(2s) {
         peer.on("POST", "/service/ignore_fb_requests", jsonReply({{"mt", "ifbrqs"}}));
         peer.on("POST", "/service/reply_fb_requests", jsonReply({{"mt", "rfbrqs"}}));
     }
 
     // Logs in with these pending requests and the promotion (level, code); ends on the map.
     void loginWith(const json& requests, int promoLevel = -1, int width = 1280, int height = 720) {
-        peer.on("POST", "/service/login_facebook",
-                jsonReply({{"mt", "lf"},
-                           {"id", 7},
-                           {"fbUid", "1001"},
-                           {"pc", "MOSS42"},
-                           {"pl", promoLevel},
-                           {"spwc", 0},
-                           {"g", 20},
-                           {"s", "srv"},
-                           {"gfre", 9}}));
+        peer.on("POST", "/service/login_facebook", acceptedLogin(promoLevel, "MOSS42"));
         peer.on("POST", "/service/get_fb_requests", jsonReply({{"mt", "gfbrqs"}, {"fbrqs", requests}}));
         launch(width, height);
         director().loginFacebook();
@@ -91,34 +62,7 @@ class Inbox : public ::testing::Test {
     }
 
     // The game up on its start menu, never logged in.
-    void launch(int width = 1280, int height = 720) {
-        game = std::make_unique<Startup>(width, height, generatedTreeParent());
-        // After the start-up's guard has reset them.
-        Helper::resetForTests(http);
-        WebServiceClient::setBaseUrlForTests(peer.url("/service/"));
-        game->storage = storage.path();
-        game->platformFactory = [this]() -> std::unique_ptr<PlatformInterface> {
-            rt::DesktopFacebookOptions options;
-            options.graphBaseUrl = peer.url("/graph");
-            options.http = http;
-            auto service = std::make_unique<rt::DesktopFacebook>(std::move(options));
-            facebook = service.get();
-            facebook->setLoginResponder([](const auto&) {
-                return rt::FacebookLoginResult::success({"EAAB-token", "1001"});
-            });
-            MobilePlatformServices services;
-            services.application = &game->app.app();
-            services.storageDirectory = storage.path();
-            services.preferredLanguages = [] { return std::vector<std::string>{"en-US"}; };
-            services.facebook = std::move(service);
-            services.energyObjectId = "energy-object";
-            auto layer = std::make_unique<MobilePlatformWrapper>(std::move(services));
-            facebook->init("4242");
-            return layer;
-        };
-        game->entry.launch();
-        ASSERT_TRUE(game->runUntilLoaded());
-    }
+    void launch(int width = 1280, int height = 720) { ScriptedLogin::launch(width, height, "energy-object"); }
 
     AppDirector& director() const { return *game->director(); }
     Player& player() const { return *Player::singleton(); }
@@ -157,13 +101,6 @@ class Inbox : public ::testing::Test {
         rt::Event event(rt::Event::TRIGGERED, true);
         button->dispatchEvent(event);
     }
-
-    TestCertificate certificate;
-    LoopbackPeer peer{certificate};
-    rt::HttpClientOptions http;
-    TempDir storage;
-    std::unique_ptr<Startup> game;
-    rt::DesktopFacebook* facebook = nullptr;
 };
 
 // --- Building the rows.

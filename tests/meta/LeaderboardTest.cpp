@@ -15,22 +15,13 @@
 #include "player/PlayerTest.h"
 #include "runtime/display/EnterFrameEvent.h"
 #include "shell/GameConfig.h"
+#include "support/game/LevelObjects.h"
 #include "support/runtime/PeerReply.h"
 
 namespace bm::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Every level: two stars from 10,000 points, three from 20,000 (the table counts thousands).
-nlohmann::json starsTable() {
-    nlohmann::json sfs = nlohmann::json::array({0, 0});
-    for (int level = 1; level <= GameConfig::maxLevel; ++level) {
-        sfs.push_back(10);
-        sfs.push_back(20);
-    }
-    return {{"sfs", sfs}};
-}
 
 std::vector<std::string> uidsOf(const std::vector<std::shared_ptr<LeaderBoardSlot>>& slots) {
     std::vector<std::string> uids;
@@ -91,6 +82,7 @@ class Leaderboard : public PlayerTest {
   protected:
     void SetUp() override {
         PlayerTest::SetUp();
+        // Every level: two stars from 10,000 points, three from 20,000.
         LevelsInfos::loadTable(starsTable());
     }
     // A connected player ("me") with friends Ann (reached 20), Bo (reached 9) and Cy (reached 20), or the

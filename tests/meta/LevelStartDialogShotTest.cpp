@@ -17,6 +17,7 @@
 #include "shell/GlobalState.h"
 #include "shell/Helper.h"
 #include "support/game/DirectorTestSupport.h"
+#include "support/game/LevelObjects.h"
 #include "support/runtime/LoopbackPeer.h"
 #include "support/runtime/PeerClientOptions.h"
 #include "support/runtime/PeerReply.h"
@@ -69,10 +70,7 @@ class Screen : public ::testing::TestWithParam<ScreenCase> {
         }
         game = std::make_unique<LoadedGame>(setup);
         ASSERT_TRUE(game->loaded);
-        nlohmann::json sfs = nlohmann::json::array({0, 0});
-        for (int l = 1; l <= GameConfig::maxLevel; ++l)
-            sfs.insert(sfs.end(), {10, 20});
-        LevelsInfos::loadTable({{"sfs", sfs}});
+        LevelsInfos::loadTable(starsTable());
         nlohmann::json types = nlohmann::json::array({0});
         for (int l = 1; l <= GameConfig::maxLevel; ++l)
             types.push_back(4);

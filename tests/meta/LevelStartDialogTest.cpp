@@ -23,6 +23,7 @@
 #include "shell/TitledDialogBg.h"
 #include "shell/lang/Localizer.h"
 #include "support/game/DialogStartup.h"
+#include "support/game/LevelObjects.h"
 #include "support/runtime/LogCapture.h"
 #include "support/runtime/LoopbackPeer.h"
 #include "support/runtime/PumpUntil.h"
@@ -34,16 +35,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Every level: two stars from 10,000 points, three from 20,000.
-nlohmann::json starsTable() {
-    nlohmann::json sfs = nlohmann::json::array({0, 0});
-    for (int level = 1; level <= GameConfig::maxLevel; ++level) {
-        sfs.push_back(10);
-        sfs.push_back(20);
-    }
-    return {{"sfs", sfs}};
-}
-
 void trigger(rt::DisplayObject& target) {
     rt::Event event(rt::Event::TRIGGERED, true);
     target.dispatchEvent(event);
@@ -53,6 +44,7 @@ class LevelStartDialog : public DialogSuite {
   protected:
     void SetUp() override {
         DialogSuite::SetUp();
+        // Every level: two stars from 10,000 points, three from 20,000.
         LevelsInfos::loadTable(starsTable());
         // Level L has type (L mod 9) + 1 in this table, so level 7 is a fire level (type 8 for 7).
         nlohmann::json types = nlohmann::json::array({0});

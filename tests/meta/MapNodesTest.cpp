@@ -24,6 +24,7 @@
 #include "shell/GlobalState.h"
 #include "shell/Helper.h"
 #include "support/game/DirectorTestSupport.h"
+#include "support/game/LevelObjects.h"
 #include "support/runtime/ShotFolder.h"
 
 namespace bm {
@@ -34,15 +35,6 @@ using Unlocked = LevelNode::UnlockedState;
 // Two stars from 2000 points, three from 5000, on every level.
 constexpr int twoStars = 2000;
 constexpr int threeStars = 5000;
-
-nlohmann::json starTable() {
-    nlohmann::json sfs = nlohmann::json::array({0, 0});
-    for (int level = 1; level <= GameConfig::maxLevel; ++level) {
-        sfs.push_back(twoStars / 1000.0);
-        sfs.push_back(threeStars / 1000.0);
-    }
-    return {{"sfs", sfs}};
-}
 
 // What the player has when the game starts.
 struct Profile {
@@ -74,7 +66,7 @@ class MapWith {
                     p.db.saveFriendInfos(profile.friends);
                 }}) {
         if (!game.loaded) return;
-        LevelsInfos::loadTable(starTable());
+        LevelsInfos::loadTable(test::starsTable(twoStars / 1000.0, threeStars / 1000.0));
         GlobalState::level = level;
         GlobalState::gotNewLevel = gotNewLevel;
         game.director().gotoLobbyScene();

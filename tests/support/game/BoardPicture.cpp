@@ -17,8 +17,16 @@
 #include "board/TileShell.h"
 #include "board/TimeBomb.h"
 #include "board/Totem.h"
+#include "shell/GameConfig.h"
+#include "shell/GlobalState.h"
 
 namespace bm::test {
+
+void useArtCellSize() {
+    Tile::tileWidth = 115 * GlobalState::resolutionRatio;
+    Tile::tileHeight = 115 * GlobalState::resolutionRatio;
+    Tile::borderWidth = GameConfig::borderWidth * GlobalState::resolutionRatio;
+}
 
 BoardPicture::BoardPicture(const std::vector<std::string>& rows) : BoardPicture(rows, Options{}) {}
 

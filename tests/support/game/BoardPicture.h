@@ -10,6 +10,9 @@
 
 namespace bm::test {
 
+// Cells at the size of the loaded art, as a level lays them out.
+void useArtCellSize();
+
 // A board built from a text picture, one string per row, the top line being the highest row:
 //   '.' a cell, '#' a hole, 'W' a warp node. Shorter lines leave holes at their right.
 // Cells are added row by row from the bottom, each row from the left, the way a level file lists them;

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "shell/GameConfig.h"
+
 namespace bm::test {
 
 using nlohmann::json;
@@ -41,6 +43,15 @@ json& cellOf(json& level, int r, int c) {
     for (json& cell : level["tables"][0]["tiles"])
         if (cell["r"] == r && cell["c"] == c) return cell;
     throw std::invalid_argument("no cell at " + std::to_string(r) + ", " + std::to_string(c));
+}
+
+json starsTable(const json& twoStars, const json& threeStars) {
+    json sfs = json::array({0, 0});
+    for (int level = 1; level <= GameConfig::maxLevel; ++level) {
+        sfs.push_back(twoStars);
+        sfs.push_back(threeStars);
+    }
+    return {{"sfs", sfs}};
 }
 
 }  // namespace bm::test

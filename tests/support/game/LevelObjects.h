@@ -10,5 +10,8 @@ namespace bm::test {
 nlohmann::json gridLevel(int rows, int columns, int levelType = 8);
 // The cell entry at (r, c) of such a level.
 nlohmann::json& cellOf(nlohmann::json& level, int r, int c);
+// A stars table ("sfs") in which every level gives two stars from `twoStars` and three from `threeStars`
+// thousand points.
+nlohmann::json starsTable(const nlohmann::json& twoStars = 10, const nlohmann::json& threeStars = 20);
 
 }  // namespace bm::test
