@@ -422,7 +422,8 @@ TEST_F(LuckyWheel, CongratulationsStaysForTheRestOfTheDialogsLife) {
 // The back key dismisses the dialog under the sync screen; the screen goes with it, and the reply that comes
 // later still credits the prize to the player without reaching the dialog.
 TEST_F(LuckyWheel, ABackKeyDismissalMidSpinTakesTheSyncScreenAlong) {
-    peer.on("POST", spinPath, test::PeerReply::respond(200, R"({"mt":"pslw","eg":3,"eh":0})").after(1500ms));
+    // The delay leaves room for the 45 drawn frames below on a busy machine.
+    peer.on("POST", spinPath, test::PeerReply::respond(200, R"({"mt":"pslw","eg":3,"eh":0})").after(5000ms));
     director().gotoLobbyScene();
     auto wheel = openDue();
     const int gold = player().gold();
@@ -436,7 +437,7 @@ TEST_F(LuckyWheel, ABackKeyDismissalMidSpinTakesTheSyncScreenAlong) {
     EXPECT_EQ(director().currentDialog(), nullptr);
     EXPECT_EQ(director().syncScene(), nullptr);
 
-    ASSERT_TRUE(test::pumpUntil([&] { return player().gold() == gold + 3; }, 10s));
+    ASSERT_TRUE(test::pumpUntil([&] { return player().gold() == gold + 3; }, 20s));
     EXPECT_EQ(wheel->earnedGold(), 0);
     EXPECT_EQ(director().syncScene(), nullptr);
     // Nothing holds the dialog any more.

@@ -1,6 +1,8 @@
 #include "support/game/LevelDriver.h"
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "board/Table.h"
 #include "board/TileObject.h"
@@ -45,10 +47,21 @@ void LevelDriver::step(int frames) {
 }
 
 bool LevelDriver::runUntilPlayable(int limit) {
-    for (int i = 0; i < limit; ++i) {
+    // The backgrounds are decoded off the frame thread, so until the board is revealed the wait is bounded by
+    // wall time, not by frames: on a busy machine the manual clock can run far ahead of the decoder.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (int i = 0; i < limit;) {
         if (!scene() || ending() != Ending::None) return false;
         if (scene()->swappable() && !scene()->animatingFalling()) return true;
+        const bool loading = !scene()->revealed();
         step();
+        if (!loading) {
+            ++i;
+        } else if (std::chrono::steady_clock::now() > giveUp) {
+            return false;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     return false;
 }
