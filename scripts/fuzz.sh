@@ -67,12 +67,13 @@ run() {
 
 if [ "$target" = "--all" ]; then
     cores="${BM_JOBS:-$(nproc)}"
-    failed=0
+    passed=0 failed=0
     for harness in $harnesses; do
         rm -f "build/fuzz/work/$harness"/fuzz-*.log
-        run "$harness" "$seconds" "$cores" || failed=1
+        if run "$harness" "$seconds" "$cores"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
     done
-    exit "$failed"
+    echo "fuzz: $passed passed, $failed failed"
+    [ "$failed" -eq 0 ]
 fi
 rm -f "build/fuzz/work/$target"/fuzz-*.log
 run "$target" "$seconds" "$jobs"

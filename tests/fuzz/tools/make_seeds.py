@@ -48,13 +48,13 @@ def level_seeds():
     plain = grid_level(4, 4)
     write("level_file", "plain-4x4.lvl", compact(plain))
     boxes = grid_level(5, 5, 2)
-    boxes["tables"][0]["tboxes"] = [{"sz": 1, "r": 0, "c": 0}, {"sz": 2, "r": 1, "c": 2, "rt": 1}]
+    boxes["tables"][0]["tboxes"] = [{"sz": 1, "r": 3, "c": 0}, {"sz": 2, "r": 4, "c": 3, "rt": 1}]
     boxes["tables"][0]["tiles"][0]["cl"] = 1
     write("level_file", "boxes-5x5.lvl", compact(boxes))
     sets = grid_level(5, 5, 2)
     sets["tables"][0]["ntboxes"] = 2
-    sets["tables"][0]["tboxes1"] = [{"sz": 1, "r": 0, "c": 0}]
-    sets["tables"][0]["tboxes2"] = [{"sz": 3, "r": 0, "c": 1}]
+    sets["tables"][0]["tboxes1"] = [{"sz": 1, "r": 2, "c": 0}]
+    sets["tables"][0]["tboxes2"] = [{"sz": 2, "r": 4, "c": 1}]
     write("level_file", "box-sets-5x5.lvl", compact(sets))
     totems = grid_level(4, 4, 3)
     totems["tables"][0]["totems"] = [{"r": 0, "c": 1}]
@@ -93,7 +93,7 @@ def level_seeds():
 
 def table_seeds():
     # The first byte picks the table: 0 stars, 1 node positions, 2 types, 3 versions.
-    stars = {"sfs": [0, 0] + [x for level in range(1, 181) for x in (level * 1.5, level * 2.5)]}
+    stars = {"sfs": [0, 0] + [x for level in range(1, 181) for x in (level * 2, level * 3)]}
     write("level_tables", "stars", b"\x00" + compact(stars).encode())
     with open(os.path.join(ROOT, "..", "..", "g3", "json", "level-node-positions-v0015.json"), "rb") as f:
         nodes = json.loads(f.read())
