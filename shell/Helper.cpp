@@ -47,6 +47,7 @@ void Helper::resetForTests(rt::HttpClientOptions options) {
     _timers.clear();
     _httpClient.reset();
     _httpOptions = std::move(options);
+    _webStandIn = {};
 }
 
 void Helper::loadWebService(const std::string& url, const rt::FormFields& fields, ReplyHandler onComplete,
