@@ -44,7 +44,7 @@ class PurchaseFeedbackDialog;
 //
 // Under the root, bottom to top: the loading screen (when shown), an empty layer, the scene layer, the
 // dimming-cover layer, the dialog layer, the HUD and the sync screen (when shown).
-class AppDirector : public LevelDirector {
+class AppDirector final : public LevelDirector {
   public:
     struct Options {
         // Holds the "g3/" tree; empty: the application directory.

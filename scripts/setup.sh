@@ -20,6 +20,8 @@ packages=(
     libcpp-httplib-dev libssl-dev openssl
     dbus dbus-x11 gnome-keyring libsecret-tools xvfb xauth
     clang-format
+    # fuzz harnesses (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes, ccache for the build
+    clang libclang-rt-14-dev ccache
 )
 
 missing=()

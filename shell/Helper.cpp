@@ -9,6 +9,7 @@ namespace bm {
 std::vector<std::shared_ptr<DataTimer>> Helper::_timers;
 std::unique_ptr<rt::HttpClient> Helper::_httpClient;
 rt::HttpClientOptions Helper::_httpOptions;
+Helper::WebServiceStandIn Helper::_webStandIn;
 
 std::shared_ptr<DataTimer> Helper::delayThenCallback(double delayMs, TimerCallback callback, std::any data) {
     pruneTimers();
@@ -46,10 +47,15 @@ void Helper::resetForTests(rt::HttpClientOptions options) {
     _timers.clear();
     _httpClient.reset();
     _httpOptions = std::move(options);
+    _webStandIn = {};
 }
 
 void Helper::loadWebService(const std::string& url, const rt::FormFields& fields, ReplyHandler onComplete,
                             ErrorHandler onError) {
+    if (_webStandIn) {
+        _webStandIn(url, fields, std::move(onComplete), std::move(onError));
+        return;
+    }
     httpClient().post(
         url, fields,
         [onComplete = std::move(onComplete)](const rt::HttpResponse& response) {

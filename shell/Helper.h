@@ -48,12 +48,18 @@ class Helper {
     // Test-only: drops every pending timer and request and makes the next client with these options.
     static void resetForTests(rt::HttpClientOptions options = {});
 
+    // Test-only: web-service POSTs go to the stand-in in place of the network (empty: the network again).
+    using WebServiceStandIn =
+        std::function<void(const std::string& url, const rt::FormFields& fields, ReplyHandler, ErrorHandler)>;
+    static void setWebServiceStandInForTests(WebServiceStandIn standIn) { _webStandIn = std::move(standIn); }
+
   private:
     static void pruneTimers();
 
     static std::vector<std::shared_ptr<DataTimer>> _timers;
     static std::unique_ptr<rt::HttpClient> _httpClient;
     static rt::HttpClientOptions _httpOptions;
+    static WebServiceStandIn _webStandIn;
 };
 
 }  // namespace bm

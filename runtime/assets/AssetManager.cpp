@@ -207,14 +207,19 @@ void AssetManager::onWorker(std::uint64_t id, std::function<Result()> work,
     LifeToken::Watch alive = _alive.watch();
     CompletionQueue* completions = &_completions;
     // The worker only computes; `this` is touched back on the main thread, and only while it lives.
-    pool().post([this, alive, completions, id, work = std::move(work), finish] {
+    auto job = [this, alive, completions, id, work = std::move(work), finish] {
         auto result = std::make_shared<Result>(work());
         completions->post([this, alive, id, result, finish] {
             if (!alive) return;
             (this->*finish)(id, *result);
             runNotices();
         });
-    });
+    };
+    if (_options.workOnCallingThread) {
+        job();
+        return;
+    }
+    pool().post(std::move(job));
 }
 
 void AssetManager::start(Item item) {

@@ -27,6 +27,9 @@ struct AssetManagerOptions {
     CompletionQueue* queue = nullptr;
     // Also make every loaded bitmap font known to text fields (FontRegistry::shared()).
     bool registerFonts = true;
+    // Test-only (the fuzz harnesses): files are read and decoded on the calling thread, inside the call that
+    // starts them; their results still arrive between frames through the queue.
+    bool workOnCallingThread = false;
 };
 
 }  // namespace rt

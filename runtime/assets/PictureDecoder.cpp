@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include <spdlog/fmt/fmt.h>
 
@@ -34,6 +36,22 @@ std::optional<PictureHeader> pngHeader(std::span<const std::byte> b) {
     std::uint32_t w = bigEndian(b, 16, 4), h = bigEndian(b, 20, 4);
     if (w == 0 || h == 0 || w > INT_MAX || h > INT_MAX) return std::nullopt;
     return PictureHeader{PictureFormat::Png, int(w), int(h)};
+}
+
+// Why the PNG's chunks can't be read as they stand, if they can't. The decoder reads past the end of the
+// bytes as if they went on, so a chunk that claims more bytes than are left would have it skip up to 2 GiB
+// of nothing, for minutes; and without an end chunk it would read a next chunk out of nothing.
+std::optional<std::string> pngChunkProblem(std::span<const std::byte> b) {
+    std::size_t at = 8;
+    while (at + 12 <= b.size()) {
+        const std::uint32_t length = bigEndian(b, at, 4);
+        if (length > 0x7FFFFFFFu || length > b.size() - at - 12)
+            return fmt::format("a PNG chunk at byte {} claims {} bytes, more than the file holds", at,
+                               length);
+        if (std::memcmp(b.data() + at + 4, "IEND", 4) == 0) return std::nullopt;
+        at += 12 + length;
+    }
+    return "the PNG ends before its end chunk";
 }
 
 bool isStartOfFrame(std::uint32_t marker) {
@@ -85,6 +103,9 @@ DecodedPicture PictureDecoder::decode(std::span<const std::byte> bytes, int maxS
         return {nullptr, fmt::format("{}x{} is larger than the {} pixels allowed on a side", header->width,
                                      header->height, maxSide)};
     if (bytes.size() > std::size_t(INT_MAX)) return {nullptr, "too many bytes"};
+    if (header->format == PictureFormat::Png) {
+        if (auto problem = pngChunkProblem(bytes)) return {nullptr, "corrupt PNG: " + *problem};
+    }
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!source) return {nullptr, SDL_GetError()};
     SurfacePtr decoded(header->format == PictureFormat::Png ? IMG_LoadPNG_RW(source)

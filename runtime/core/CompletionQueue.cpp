@@ -27,7 +27,8 @@ void CompletionQueue::removePoller(PollerId id) {
 void CompletionQueue::drain() {
     // Copy so a poller may add or remove pollers.
     auto pollers = _pollers;
-    for (auto& [id, fn] : pollers) {
+    for (auto& [pollerId, fn] : pollers) {
+        const PollerId id = pollerId;  // clang 14 cannot capture a structured binding
         bool stillRegistered =
             std::any_of(_pollers.begin(), _pollers.end(), [id](const auto& p) { return p.first == id; });
         if (stillRegistered) fn();

@@ -25,6 +25,12 @@ bool isWirelessEvent(const nlmsghdr* header) {
     return false;
 }
 
+// NLMSG_OK, without its comparison of an unsigned length with an int.
+bool messageFits(const nlmsghdr* header, int length) {
+    return length >= static_cast<int>(sizeof(nlmsghdr)) && header->nlmsg_len >= sizeof(nlmsghdr) &&
+           header->nlmsg_len <= static_cast<unsigned>(length);
+}
+
 }  // namespace
 
 std::unique_ptr<NetlinkChangeSource> NetlinkChangeSource::open() {
@@ -52,7 +58,7 @@ bool NetlinkChangeSource::reportsChange(std::span<const std::byte> datagram) {
     // NLMSG_NEXT works on an int length and a mutable pointer; neither writes.
     int length = static_cast<int>(datagram.size());
     auto* header = reinterpret_cast<nlmsghdr*>(const_cast<std::byte*>(datagram.data()));
-    for (; NLMSG_OK(header, length); header = NLMSG_NEXT(header, length)) {
+    for (; messageFits(header, length); header = NLMSG_NEXT(header, length)) {
         switch (header->nlmsg_type) {
             case RTM_NEWLINK:
                 if (!isWirelessEvent(header)) return true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AssetTestFixture.h"
+#include "runtime/assets/PictureDecoder.h"
 #include "runtime/audio/AudioEngine.h"
 #include "runtime/audio/SoundEffect.h"
 #include "runtime/display/FontRegistry.h"
@@ -132,6 +133,37 @@ TEST_F(AssetManagerTest, PicturesAreDecodedByContentNotByExtension) {
     ASSERT_TRUE(png);
     EXPECT_EQ(png->width(), 5);
     EXPECT_EQ(rgb(colourAt(png, 1, 1)), 0xff0000u);
+}
+
+// A chunk that claims more bytes than are left had the decoder skip up to 2 GiB of nothing, for minutes.
+TEST_F(AssetManagerTest, PngsWhoseChunksDoNotFitAreRefusedAtOnce) {
+    const std::vector<std::byte> png = tree.pngBytes(5, 3, red);
+    ASSERT_TRUE(rt::PictureDecoder::decode(png, 64).surface);
+    auto withLength = [&png](std::size_t at, std::uint32_t length) {
+        std::vector<std::byte> bytes = png;
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = std::byte(length >> (24 - 8 * i));
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::byte> bytes;
+    };
+    const std::size_t afterHeader = 8 + 12 + 13;
+    const Case cases[] = {
+        {"a chunk longer than the file", withLength(afterHeader, 0x41000006)},
+        {"a chunk one byte longer than what is left",
+         withLength(afterHeader, std::uint32_t(png.size() - afterHeader - 12 + 1))},
+        {"no end chunk", {png.begin(), png.end() - 12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto start = std::chrono::steady_clock::now();
+        const rt::DecodedPicture decoded = rt::PictureDecoder::decode(c.bytes, 64);
+        EXPECT_EQ(decoded.surface, nullptr);
+        EXPECT_NE(decoded.error.find("corrupt PNG"), std::string::npos) << decoded.error;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    }
 }
 
 TEST_F(AssetManagerTest, AnAtlasQueuedAloneReadsThePictureItNames) {
@@ -274,6 +306,28 @@ TEST_F(AssetManagerTest, AnEmptyLoadReportsOneLaterNotAtOnce) {
     EXPECT_TRUE(progress.reports().empty());
     waitFor(progress);
     EXPECT_EQ(progress.reports(), (std::vector<double>{1.0}));
+}
+
+TEST_F(AssetManagerTest, WorkOnTheCallingThreadStillReportsBetweenFrames) {
+    tree.png("textures/picture.png", 4, 4, blue);
+    tree.text("json/table.json", R"({"a": 1})");
+    tree.text("json/broken.json", "{");
+    rt::AssetManagerOptions sameThread = options();
+    sameThread.workOnCallingThread = true;
+    rt::AssetManager assets(sameThread);
+    assets.enqueue("textures/picture.png");
+    assets.enqueue("json/table.json");
+    assets.enqueue("json/broken.json");
+    ProgressLog progress;
+    assets.loadQueue(progress.handler());
+    EXPECT_TRUE(progress.reports().empty());
+    EXPECT_FALSE(assets.hasTexture("picture"));
+    waitFor(progress);
+    EXPECT_EQ(progress.reports().back(), 1.0);
+    EXPECT_EQ(colourAt(assets.texture("picture"), 1, 1).b, 255);
+    ASSERT_NE(assets.json("table"), nullptr);
+    EXPECT_EQ((*assets.json("table"))["a"], 1);
+    EXPECT_EQ(assets.json("broken"), nullptr);
 }
 
 TEST_F(AssetManagerTest, OverlappingLoadsEachReachOneAndLoadEverything) {
