@@ -73,7 +73,7 @@ if [ "$target" = "--all" ]; then
         if run "$harness" "$seconds" "$cores"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
     done
     echo "fuzz: $passed passed, $failed failed"
-    [ "$failed" -eq 0 ]
+    exit $((failed > 0))
 fi
 rm -f "build/fuzz/work/$target"/fuzz-*.log
 run "$target" "$seconds" "$jobs"
