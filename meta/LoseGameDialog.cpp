@@ -1,5 +1,7 @@
 #include "meta/LoseGameDialog.h"
 
+#include <algorithm>
+
 #include "runtime/anim/DisplayProperties.h"
 #include "runtime/anim/Juggler.h"
 #include "runtime/anim/Transitions.h"
@@ -76,14 +78,19 @@ void LoseGameDialog::addGoal() {
     const double width = bg()->width();
     const double height = bg()->height();
     const double y = bandY * height;
-    auto band = std::make_shared<rt::Quad>(width * bandWidth, height * bandHeight, bandColour);
+    // The symbol on its backdrop, the progress right under it; the band holds both.
+    auto backdrop = hudsImage("objective-bg-lose");
+    const double backdropHeight = backdrop ? backdrop->height() : height * bandHeight * 0.6;
+    const double progressHeight = height * bandHeight * 0.3;
+    const double blockHeight = backdropHeight + progressHeight;
+    const double bandPixels = std::max(height * bandHeight, blockHeight * 1.06);
+    auto band = std::make_shared<rt::Quad>(width * bandWidth, bandPixels, bandColour);
     band->alignPivot();
     band->setY(y);
     addChild(band);
 
-    // The symbol on its backdrop above the middle of the band, the progress under it.
-    const double symbolY = y - height * bandHeight * 0.14;
-    _goalBackdrop = hudsImage("objective-bg-lose");
+    const double symbolY = y - blockHeight / 2 + backdropHeight / 2;
+    _goalBackdrop = backdrop;
     if (_goalBackdrop) {
         _goalBackdrop->setX(goalSymbolX * width);
         _goalBackdrop->setY(symbolY);
@@ -100,11 +107,10 @@ void LoseGameDialog::addGoal() {
     } else {
         rt::log().warn("lost dialog: level {} has the unknown type {}; no goal symbol", _level, _levelType);
     }
-    const double progressHeight = height * bandHeight * 0.3;
     _progressLabel = std::make_shared<UIText>(width * 0.26, progressHeight, _progressText, "progress");
     _progressLabel->alignPivot();
     _progressLabel->setX(goalSymbolX * width);
-    _progressLabel->setY(y + height * bandHeight / 2 - progressHeight / 2);
+    _progressLabel->setY(y + blockHeight / 2 - progressHeight / 2);
     addChild(_progressLabel);
 
     const double textHeight = height * bandHeight;

@@ -17,7 +17,7 @@ class LoseGameDialog : public LeaderboardDialog {
     // Shares of the background's height (y, below the centre) and width (x).
     static constexpr double energyMarkY = -0.25;
     static constexpr double titleY = -0.1;
-    static constexpr double bandY = 0.08;
+    static constexpr double bandY = 0.06;
     static constexpr double bandHeight = 0.24;
     static constexpr double goalSymbolX = -0.3;
     static constexpr double textLeft = -0.15;
