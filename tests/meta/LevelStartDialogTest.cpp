@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "RecordingLauncher.h"
 #include "player/LevelsInfos.h"
 #include "player/Player.h"
 #include "player/PlayerScoresHolder.h"
@@ -142,34 +143,6 @@ TEST_F(LevelStartDialog, PlayPastTheLastLevelOnlyPlaysSelect) {
     EXPECT_EQ(director().currentScene(), scene);
     EXPECT_EQ(log.count("past the last level"), 1);
 }
-
-// A launcher that records the address it was handed.
-class RecordingLauncher {
-  public:
-    RecordingLauncher() {
-        const fs::path launcher = _dir.path() / "launcher";
-        std::ofstream(launcher) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << (_dir.path() / "tmp").string()
-                                << "'\nmv '" << (_dir.path() / "tmp").string() << "' '" << record().string()
-                                << "'\n";
-        fs::permissions(launcher, fs::perms::owner_all);
-        rt::setAddressLauncherForTests(launcher);
-    }
-    ~RecordingLauncher() { rt::setAddressLauncherForTests({}); }
-    fs::path record() const { return _dir.path() / "address"; }
-    // The launcher runs detached: waits (boundedly) for it, and takes the record away.
-    std::optional<std::string> take() {
-        for (int i = 0; i < 500 && !fs::exists(record()); ++i)
-            std::this_thread::sleep_for(10ms);
-        if (!fs::exists(record())) return std::nullopt;
-        std::stringstream text;
-        text << std::ifstream(record()).rdbuf();
-        fs::remove(record());
-        return text.str();
-    }
-
-  private:
-    TempDir _dir;
-};
 
 TEST_F(LevelStartDialog, LikeAndShareOpenTheirAddressesAndNotifyTheServiceWithoutWaiting) {
     LoopbackPeer peer;
