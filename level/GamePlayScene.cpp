@@ -241,6 +241,7 @@ void GamePlayScene::buildLevel(const LevelFile& file) {
     LevelFile::Callbacks callbacks;
     callbacks.increaseScore = guarded([](GamePlayScene& s, int points) { s.increaseScore(points); });
     callbacks.playMatchSFX = guarded([](GamePlayScene& s, int size) { s.playMatchSFX(size); });
+    registerObjectiveCallbacks(callbacks);
     _tableLayer->addChild(table);
     _focuses = file.focuses;
     if (!_focuses.empty()) {

@@ -188,7 +188,6 @@ class GamePlayScene : public BaseScene {
     bool isBoardBusy(double ms);
     void settle();
     // Seams of the win step, the out-of-moves offer and the possible-move check.
-    bool didWin() const;
     void wonStep();
     void showOutOfMovesOffer();
     void checkForPossibleMoves();
@@ -205,6 +204,51 @@ class GamePlayScene : public BaseScene {
     double _oreDropSFXCountdown = -1;
     int _gotObjectiveAnimationCount = 0;
     bool _geningBomb = false;
+
+    // Objectives of the level types: the board's reports, the win test and the flights to the HUD.
+  public:
+    static constexpr double flightSeconds = 1.5;
+    // Whether the level's objective is met: the board's own counts, or the scene's totals on the jewel and
+    // medal hunts. Type 0 is never won.
+    bool didWin() const;
+    void gotWaterAtTile(const std::shared_ptr<Ore>& ore);
+    void gotTileTreasureBox(const std::shared_ptr<TileTreasureBox>& box);
+    void gotBubbleTotem(const std::shared_ptr<Totem>& totem);
+    void destroyedFire(const std::shared_ptr<Tile>& tile);
+    void gotMagitekTotem(const std::shared_ptr<MagitekTotem>& totem);
+    void gotAura(const std::shared_ptr<Tile>& tile);
+    void destroyedLightning(const std::shared_ptr<Tile>& tile);
+    void gotJewelColour(int colour, double x, double y);
+    void gotMedal(const std::shared_ptr<Medal>& medal);
+    // Where a point of the board, and the HUD's objective symbol, stand on screen.
+    rt::Point boardPointOnScreen(double x, double y) const;
+    rt::Point objectiveSymbolOnScreen() const;
+    int earnedJewelsAmount() const { return _earnedJewelsAmount; }
+    int neededJewelsAmount() const { return _neededJewelsAmount; }
+    int numOfEarnedMedal() const { return _numOfEarnedMedal; }
+    int numOfNeededMedal() const { return _numOfNeededMedal; }
+    int numOfNeededAura() const { return _numOfNeededAura; }
+    int totemMagitekSfxCount() const { return _totemMagitekSfxCount; }
+    const std::shared_ptr<rt::Sprite>& aboveHudLayer() const { return _aboveHudLayer; }
+
+  private:
+    void registerObjectiveCallbacks(LevelFile::Callbacks& callbacks);
+    // Puts the copy above the HUD at the board point's place on screen; the flight counts from here.
+    void launchFlight(const std::shared_ptr<rt::DisplayObject>& copy, double boardX, double boardY);
+    // The move to the symbol (eased in and out), with an optional full turn; lands at its end.
+    std::shared_ptr<rt::Tween> flyToSymbol(const std::shared_ptr<rt::DisplayObject>& copy, double seconds,
+                                           rt::Point target, std::optional<double> rotation, bool sound);
+    std::shared_ptr<rt::Tween> scaleStage(const std::shared_ptr<rt::DisplayObject>& copy, double seconds,
+                                          double scale, rt::Transition transition);
+    // Grows, then shrinks, each in half the flight; the grown stage may run a step at its end.
+    void growThenShrink(const std::shared_ptr<rt::DisplayObject>& copy, double grown, double shrunk,
+                        std::function<void()> onGrown = {});
+    void landFlight(const std::shared_ptr<rt::DisplayObject>& copy, bool sound);
+    double boardScale() const;
+
+    int _earnedJewelsAmount = 0;
+    int _numOfEarnedMedal = 0;
+    int _totemMagitekSfxCount = 0;
 
   protected:
     void onDispose() override;
@@ -258,8 +302,8 @@ class GamePlayScene : public BaseScene {
     int _limitMoves = 1;
     int _usedMoves = 0;
     int _score = 0;
-    int _numOfNeededAura = -1;
-    int _numOfNeededMedal = -1;
+    int _numOfNeededAura = 0;
+    int _numOfNeededMedal = 0;
     int _neededJewelsAmount = -1;
     std::vector<Table::FocusPoint> _focuses;
     int _currentFocusIndex = -1;

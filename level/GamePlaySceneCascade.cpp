@@ -90,11 +90,6 @@ void GamePlayScene::settle() {
     checkForPossibleMoves();
 }
 
-// The objectives and the won state machine come with the level types; until then no board is won.
-bool GamePlayScene::didWin() const {
-    return false;
-}
-
 void GamePlayScene::wonStep() {}
 
 // The extra-moves offer comes with the loss; until then the level waits with input off.

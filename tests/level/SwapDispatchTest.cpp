@@ -94,6 +94,8 @@ class SwapFixture {
         else
             cells[0][0] = cells[0][0] + "5";
         auto json = test::paintedLevel(test::joined(cells), levelType);
+        // A goal no swap here reaches: these levels must not end in a win.
+        if (levelType == 8) json["nja"] = 1000;
         if (change) change(json);
         driver = std::make_unique<LevelDriver>(json, LevelDriver::Options{.level = level});
     }
@@ -182,7 +184,8 @@ TEST(SwapDispatch, ASwapBackWithdrawsTheSpreadRequestsAMatchKeepsThem) {
 // A recolour bomb of colour 2 swapped with a jewel of its own colour after `moves` moves; from then on only
 // colours 2 and 4 are drawn, so an unforced choice can only be 4.
 std::vector<int> recolourVictimsAfter(int levelNumber, int moves) {
-    SwapFixture level("2", "4", 5, levelNumber);
+    // Type 0: a type-5 board without magitek totems would be won at the first settle.
+    SwapFixture level("2", "4", 0, levelNumber);
     if (!level.playable()) return {-1};
     for (int i = 0; i < moves; ++i)
         if (!level.playAMove()) return {-2};
