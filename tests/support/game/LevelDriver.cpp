@@ -4,6 +4,7 @@
 
 #include "board/Table.h"
 #include "board/TileObject.h"
+#include "level/TutorialDialog.h"
 #include "meta/LoseGameDialog.h"
 #include "meta/WonGameDialog.h"
 #include "runtime/app/Random.h"
@@ -45,9 +46,17 @@ void LevelDriver::step(int frames) {
 }
 
 bool LevelDriver::runUntilPlayable(int limit) {
+    const TutorialDialog* pressed = nullptr;
     for (int i = 0; i < limit; ++i) {
         if (!scene() || ending() != Ending::None) return false;
         if (scene()->swappable() && !scene()->animatingFalling()) return true;
+        // A lesson is closed once, as a player presses Play!.
+        const auto& lesson = scene()->tutorialDialog();
+        if (lesson && lesson.get() != pressed && lesson->playButton()) {
+            pressed = lesson.get();
+            rt::Event play(rt::Event::TRIGGERED, true);
+            lesson->playButton()->dispatchEvent(play);
+        }
         step();
     }
     return false;

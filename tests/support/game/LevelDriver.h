@@ -43,7 +43,8 @@ class LevelDriver {
     AppDirector& director() const { return _game.director(); }
 
     void step(int frames = 1);
-    // Frames until input is on or the level ends; false when `limit` frames were not enough.
+    // Frames until input is on or the level ends, closing a lesson that opens; false when `limit` frames
+    // were not enough.
     bool runUntilPlayable(int limit = 600);
     // Starts the player's swap of two neighbouring cells through the scene's swap entry, as a touch would;
     // false when input is off or the cells cannot be swapped. The slides and the decision follow on the
