@@ -188,6 +188,31 @@ TEST(MoveCheck, ASingleJewelSolvedByARecolouringPlaysOn) {
     EXPECT_TRUE(driver.scene()->biggestMove());
 }
 
+// A later check (here the end of a shuffle) finds a move while the banner or the lesson is up: only
+// their own end gives input.
+TEST(MoveCheck, OnlyTheFirstCheckStartsPlayALaterOneLeavesInputToTheBannerAndTheLesson) {
+    LevelDriver driver(test::gridLevel(9, 9), {.level = 1});
+    ASSERT_TRUE(stepUntil(driver, [&] { return driver.scene() && driver.scene()->objectiveDialog(); }));
+    GamePlayScene& scene = *driver.scene();
+    auto banner = scene.objectiveDialog();
+    scene.doneShuffling(true);
+    EXPECT_FALSE(scene.swappable());
+    EXPECT_EQ(scene.objectiveDialog(), banner);
+    driver.step(10);
+    EXPECT_FALSE(scene.swappable());
+
+    ASSERT_TRUE(stepUntil(driver, [&] { return scene.tutorialDialog() != nullptr; }));
+    scene.doneShuffling(true);
+    EXPECT_FALSE(scene.swappable());
+    EXPECT_EQ(scene.objectiveDialog(), nullptr);
+    ASSERT_TRUE(driver.runUntilPlayable());
+    EXPECT_EQ(scene.tutorialDialog(), nullptr);
+    // Closing the first lesson shows the hint on the first idle frame.
+    driver.step();
+    EXPECT_DOUBLE_EQ(scene.smallHintCountdown(), -1);
+    EXPECT_NE(scene.biggestMove()->move[0]->getTileObject()->hintTween(), nullptr);
+}
+
 // ---- Spreading ----
 
 struct SpreadCase {
