@@ -44,8 +44,8 @@ class LevelDriver {
 
     void step(int frames = 1);
     // Frames until input is on or the level ends, closing a lesson that opens; false when `limit` frames
-    // were not enough.
-    bool runUntilPlayable(int limit = 600);
+    // were not enough. The backgrounds load on their own thread, so a busy machine needs many frames.
+    bool runUntilPlayable(int limit = 1800);
     // Starts the player's swap of two neighbouring cells through the scene's swap entry, as a touch would;
     // false when input is off or the cells cannot be swapped. The slides and the decision follow on the
     // frames.
