@@ -351,7 +351,7 @@ void GamePlayScene::checkDoneLoading() {
         if (target == _table)
             tween->setOnComplete(guarded([](GamePlayScene& s) {
                 if (s._focuses.empty())
-                    s.moveCheck();
+                    s.checkForPossibleMoves();
                 else
                     s.checkTween();
             }));
@@ -384,7 +384,7 @@ void GamePlayScene::focusMove() {
     const double x = tableXAtColumn(_table->getFocusingColumn());
     const double y = tableYAtRow(_table->getFocusingRow());
     if (_table->x() == x && _table->y() == y) {
-        moveCheck();
+        checkForPossibleMoves();
         return;
     }
     auto table = std::shared_ptr<rt::DisplayObject>(_table);
@@ -393,23 +393,8 @@ void GamePlayScene::focusMove() {
         .animate(rt::Property::of(table, &rt::DisplayObject::y, &rt::DisplayObject::setY), y)
         .setOnComplete(guarded([](GamePlayScene& s) {
             s.placeCamera(*s._table);
-            s.moveCheck();
+            s.checkForPossibleMoves();
         }));
-}
-
-// The move check of a settle: a board without a move is shuffled; the first move found starts play.
-void GamePlayScene::moveCheck() {
-    if (!_table || _ending || _animatingFalling || _shuffling) return;
-    if (!_table->getBiggestMoves()) {
-        _shuffling = true;
-        _table->gatherTileObjectsForShufflingWithCallback(guarded([](GamePlayScene& s, bool found) {
-            s._shuffling = false;
-            if (found) s.moveCheck();
-        }));
-        return;
-    }
-    _startedTheGame = true;
-    _swappable = true;
 }
 
 void GamePlayScene::updateFrame(double seconds) {
@@ -417,7 +402,10 @@ void GamePlayScene::updateFrame(double seconds) {
     if (!_table) return;
     _table->randomBubble();
     const double ms = seconds * 1000;
-    if (_animatingFalling) cascadeStep(ms);
+    if (_animatingFalling)
+        cascadeStep(ms);
+    else
+        runHintCountdown(ms);
 }
 
 void GamePlayScene::endGame(std::function<void()> continuation) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "board/Table.h"
+#include "board/Tile.h"
+#include "board/TileObject.h"
 #include "level/EndGameDialog.h"
 #include "level/IngameUI.h"
 #include "level/LevelFile.h"
@@ -18,6 +20,7 @@
 #include "runtime/display/Point.h"
 #include "shell/BaseScene.h"
 #include "shell/DataTimer.h"
+#include "shell/UIText.h"
 
 namespace rt {
 class Event;
@@ -199,7 +202,7 @@ class GamePlayScene : public BaseScene {
     bool _gonnaSpreadFire = false;
     int _gonnaSpreadLightning = 0;
     std::optional<Table::PossibleMove> _biggestMove;
-    double _smallHintCountdown = hintCountdownMs;
+    double _smallHintCountdown = -1;
     int _scoreCombo = 1;
     double _oreDropSFXCountdown = -1;
     int _gotObjectiveAnimationCount = 0;
@@ -249,6 +252,37 @@ class GamePlayScene : public BaseScene {
     int _earnedJewelsAmount = 0;
     int _numOfEarnedMedal = 0;
     int _totemMagitekSfxCount = 0;
+    // The move check, the shuffle, the idle hint and the spreading of fire and lightning.
+  public:
+    static constexpr double shuffleLabelWidthShare = 0.9;
+    static constexpr double shuffleLabelHeightShare = 0.2;
+    static constexpr double shuffleLabelInSeconds = 0.4;
+    static constexpr double shuffleLabelTurnSeconds = 0.2;
+    static constexpr double shuffleLabelOutSeconds = 0.6;
+    static constexpr double shuffleLabelTurnDegrees = 15;
+    // The board's end of a shuffle: with a move the check runs again; without one the level is lost.
+    void doneShuffling(bool hasMove);
+    // Where the two pieces of a swap nudge in the hint: on one row the higher column goes left, on one
+    // column the higher row goes down; the other piece the opposite way.
+    static std::array<TileObject::Heading, 2> hintHeadings(const Tile& first, const Tile& second);
+    const std::optional<Table::PossibleMove>& biggestMove() const { return _biggestMove; }
+    bool shuffling() const { return _shuffling; }
+    // The running "SHUFFLE!" label, or null.
+    const std::shared_ptr<UIText>& shuffleLabel() const { return _shuffleLabel; }
+    int shuffleCount() const { return _shuffleCount; }
+
+  private:
+    void spreadFire();
+    void spreadLightning();
+    void startShuffle();
+    void showShuffleLabel();
+    void turnShuffleLabel(std::size_t step);
+    void runHintCountdown(double ms);
+    void startHint();
+
+    bool _shuffling = false;
+    int _shuffleCount = 0;
+    std::shared_ptr<UIText> _shuffleLabel;
 
   protected:
     void onDispose() override;
@@ -275,7 +309,6 @@ class GamePlayScene : public BaseScene {
     void requestBackgrounds();
     bool pollBackgrounds();
     void focusMove();
-    void moveCheck();
     // Banners, the dialog cover and the tutorial dialog.
     void showEndGameDialog(std::string text);
     void endObjectiveDialog();
@@ -328,7 +361,6 @@ class GamePlayScene : public BaseScene {
     bool _swappable = false;
     bool _animatingFalling = false;
     bool _startedTheGame = false;
-    bool _shuffling = false;
     // Touch selection.
     std::shared_ptr<Tile> _selectedTile;
     std::shared_ptr<rt::Image> _selectedHighlight;

@@ -95,12 +95,6 @@ void GamePlayScene::wonStep() {}
 // The extra-moves offer comes with the loss; until then the level waits with input off.
 void GamePlayScene::showOutOfMovesOffer() {}
 
-void GamePlayScene::checkForPossibleMoves() {
-    // Play starts from the reveal's end; a settle before it only leaves the board at rest.
-    if (!_revealed || (!_startedTheGame && _table->alpha() < 1)) return;
-    moveCheck();
-}
-
 void GamePlayScene::increaseScore(int points) {
     if (!_table) return;
     _score += points * std::min(_scoreCombo, maxComboMultiplier);

@@ -132,8 +132,11 @@ TEST_P(LevelScenePan, PansFromTheLastPointBackToTheFirstThenFocuses) {
     }
     EXPECT_EQ(scene->panCount(), points - 1);
     EXPECT_EQ(scene->currentFocusIndex(), 0);
-    // The window stayed at the last point; the focus move brings the camera back to it, then play starts.
-    ASSERT_TRUE(driver.runUntilPlayable(frames(GamePlayScene::focusMoveSeconds) + 10));
+    // The window stayed at the last point; the focus move brings the camera back to it, then the objective
+    // banner and the lesson lead to play.
+    driver.step(frames(GamePlayScene::focusMoveSeconds) + 2);
+    EXPECT_NE(scene->objectiveDialog(), nullptr);
+    ASSERT_TRUE(driver.runUntilPlayable());
     EXPECT_EQ(scene->panCount(), points - 1);
     EXPECT_DOUBLE_EQ(table->x(), scene->tableXAtColumn(points - 1));
     EXPECT_DOUBLE_EQ(table->y(), scene->tableYAtRow(points - 1));
@@ -150,8 +153,10 @@ TEST(LevelScene, WithoutFocusPointsTheFadeGoesStraightToTheMoveCheck) {
     ASSERT_TRUE(stepUntil(driver, [&] { return driver.scene()->revealed(); }));
     EXPECT_FALSE(driver.scene()->swappable());
     driver.step(frames(GamePlayScene::revealDelaySeconds + GamePlayScene::revealSeconds) + 1);
-    EXPECT_TRUE(driver.scene()->swappable());
+    // The first move found hands over to the objective banner; its end gives input.
+    EXPECT_FALSE(driver.scene()->swappable());
     EXPECT_TRUE(driver.scene()->startedTheGame());
+    EXPECT_NE(driver.scene()->objectiveDialog(), nullptr);
     EXPECT_EQ(driver.scene()->panCount(), 0);
 }
 

@@ -6,6 +6,7 @@
 
 #include "board/Table.h"
 #include "board/TileObject.h"
+#include "level/TutorialDialog.h"
 #include "meta/LoseGameDialog.h"
 #include "meta/WonGameDialog.h"
 #include "runtime/app/Random.h"
@@ -23,6 +24,7 @@ LevelDriver::LevelDriver(json level, Options options)
                                                std::make_shared<const json>(std::move(level)));
     if (options.beforeStart) options.beforeStart(_game);
     rt::Random::shared().clearScript();
+    rt::Random::shared().seed(options.seed);
     rt::Random::shared().script(options.draws);
     director().goToGamePlayLevel(_level);
 }
@@ -50,9 +52,17 @@ bool LevelDriver::runUntilPlayable(int limit) {
     // The backgrounds are decoded off the frame thread, so until the board is revealed the wait is bounded by
     // wall time, not by frames: on a busy machine the manual clock can run far ahead of the decoder.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const TutorialDialog* pressed = nullptr;
     for (int i = 0; i < limit;) {
         if (!scene() || ending() != Ending::None) return false;
         if (scene()->swappable() && !scene()->animatingFalling()) return true;
+        // A lesson is closed once, as a player presses Play!.
+        const auto& lesson = scene()->tutorialDialog();
+        if (lesson && lesson.get() != pressed && lesson->playButton()) {
+            pressed = lesson.get();
+            rt::Event play(rt::Event::TRIGGERED, true);
+            lesson->playButton()->dispatchEvent(play);
+        }
         const bool loading = !scene()->revealed();
         step();
         if (!loading) {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +20,8 @@ struct LevelDriverOptions {
     int level = 1;
     // Scripted random draws, taken first by the build.
     std::vector<double> draws{};
+    // The generator's seed after the scripted draws, so a level's refills repeat from run to run.
+    std::uint64_t seed = 1;
     LoadedGame::Setup setup{.generatedTree = true};
     // Runs once the game is up, just before the level starts.
     std::function<void(LoadedGame&)> beforeStart{};
@@ -43,8 +46,9 @@ class LevelDriver {
     AppDirector& director() const { return _game.director(); }
 
     void step(int frames = 1);
-    // Frames until input is on or the level ends; false when `limit` frames were not enough.
-    bool runUntilPlayable(int limit = 600);
+    // Frames until input is on or the level ends, closing a lesson that opens; false when `limit` frames
+    // were not enough. The backgrounds load on their own thread, so a busy machine needs many frames.
+    bool runUntilPlayable(int limit = 1800);
     // Starts the player's swap of two neighbouring cells through the scene's swap entry, as a touch would;
     // false when input is off or the cells cannot be swapped. The slides and the decision follow on the
     // frames.
