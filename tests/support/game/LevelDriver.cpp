@@ -44,7 +44,13 @@ void LevelDriver::step(int frames) {
     app().steps(frames);
 }
 
+bool LevelDriver::runUntilRevealed() {
+    stepUntil(app(), [this] { return !scene() || ending() != Ending::None || scene()->revealed(); });
+    return scene() && scene()->revealed();
+}
+
 bool LevelDriver::runUntilPlayable(int limit) {
+    runUntilRevealed();
     for (int i = 0; i < limit; ++i) {
         if (!scene() || ending() != Ending::None) return false;
         if (scene()->swappable() && !scene()->animatingFalling()) return true;
