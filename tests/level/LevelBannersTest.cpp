@@ -54,11 +54,7 @@ struct BannerLevel {
     HUDs& huds() const { return *driver.director().huds(); }
     SoundManager::BgmState music() const { return SoundManager::singleton()->bgmState(); }
 
-    bool revealed() {
-        for (int i = 0; i < 300 && !(driver.scene() && scene().revealed()); ++i)
-            driver.step();
-        return driver.scene() && scene().revealed();
-    }
+    bool revealed() { return driver.runUntilRevealed(); }
     // A tap ended at the centre of the screen, where the banners stand.
     void tap() {
         const auto x = static_cast<float>(GlobalState::screenWidth / 2);

@@ -121,15 +121,7 @@ class SwapFixture {
                            [&](const auto& t) { return t->getTileObject() == piece; });
     }
 
-    // Puts a new jewel (and bomb) into a cell, as if it had always been there.
-    void put(int r, int c, int colour, BombType bomb) {
-        auto cell = this->cell(r, c);
-        if (auto old = cell->getTileObject()) old->removeFromParent();
-        auto ore = std::make_shared<Ore>();
-        ore->setOreColour(colour);
-        ore->setBombTypeNeedAnimation(bomb, false);
-        cell->setTileObjectInstantly(ore);
-    }
+    void put(int r, int c, int colour, BombType bomb) { test::putOre(*cell(r, c), colour, bomb); }
     // Plays a plain matching move somewhere away from rows 3 to 5.
     bool playAMove() {
         auto move = driver->table()->getBiggestMoves();

@@ -1,8 +1,6 @@
 #include "support/game/LevelDriver.h"
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "board/Table.h"
 #include "board/TileObject.h"
@@ -48,12 +46,15 @@ void LevelDriver::step(int frames) {
     app().steps(frames);
 }
 
+bool LevelDriver::runUntilRevealed() {
+    stepUntil(app(), [this] { return !scene() || ending() != Ending::None || scene()->revealed(); });
+    return scene() && scene()->revealed();
+}
+
 bool LevelDriver::runUntilPlayable(int limit) {
-    // The backgrounds are decoded off the frame thread, so until the board is revealed the wait is bounded by
-    // wall time, not by frames: on a busy machine the manual clock can run far ahead of the decoder.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    runUntilRevealed();
     const TutorialDialog* pressed = nullptr;
-    for (int i = 0; i < limit;) {
+    for (int i = 0; i < limit; ++i) {
         if (!scene() || ending() != Ending::None) return false;
         if (scene()->swappable() && !scene()->animatingFalling()) return true;
         // A lesson is closed once, as a player presses Play!.
@@ -63,15 +64,7 @@ bool LevelDriver::runUntilPlayable(int limit) {
             rt::Event play(rt::Event::TRIGGERED, true);
             lesson->playButton()->dispatchEvent(play);
         }
-        const bool loading = !scene()->revealed();
         step();
-        if (!loading) {
-            ++i;
-        } else if (std::chrono::steady_clock::now() > giveUp) {
-            return false;
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
     }
     return false;
 }

@@ -46,9 +46,12 @@ class LevelDriver {
     AppDirector& director() const { return _game.director(); }
 
     void step(int frames = 1);
-    // Frames until input is on or the level ends, closing a lesson that opens; false when `limit` frames
-    // were not enough. The backgrounds load on their own thread, so a busy machine needs many frames.
-    bool runUntilPlayable(int limit = 1800);
+    // Frames until the scene is revealed, or the level ended; the backgrounds decode on worker threads, so
+    // this waits up to 20 s of real time rather than a count of frames.
+    bool runUntilRevealed();
+    // The reveal, then frames until input is on or the level ends, closing a lesson that opens; false when
+    // `limit` frames were not enough.
+    bool runUntilPlayable(int limit = 600);
     // Starts the player's swap of two neighbouring cells through the scene's swap entry, as a touch would;
     // false when input is off or the cells cannot be swapped. The slides and the decision follow on the
     // frames.

@@ -3,6 +3,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "board/Ore.h"
+#include "board/Tile.h"
 #include "support/game/LevelObjects.h"
 
 namespace bm::test {
@@ -68,6 +70,23 @@ std::vector<std::string> joined(const std::vector<std::vector<std::string>>& cel
         rows.push_back(row);
     }
     return rows;
+}
+
+void withoutRefill(json& level) {
+    for (json& cell : level["tables"][0]["tiles"]) {
+        cell.erase("gt");
+        cell.erase("gd");
+        cell["io"] = cell["iow"] = json::array({0});
+        cell["oo"] = cell["oow"] = json::array({4});
+    }
+}
+
+void putOre(Tile& cell, int colour, BombType bomb) {
+    if (auto old = cell.getTileObject()) old->removeFromParent();
+    auto ore = std::make_shared<Ore>();
+    ore->setOreColour(colour);
+    ore->setBombTypeNeedAnimation(bomb, false);
+    cell.setTileObjectInstantly(ore);
 }
 
 }  // namespace bm::test

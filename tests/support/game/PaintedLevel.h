@@ -2,8 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "board/BombType.h"
+
+namespace bm {
+class Tile;
+}
 
 namespace bm::test {
 
@@ -16,5 +23,12 @@ nlohmann::json paintedLevel(const std::vector<std::string>& rows, int levelType 
 // token, top row first, ready to have a few cells changed.
 std::vector<std::vector<std::string>> quietBoard(int rows = 9, int columns = 9);
 std::vector<std::string> joined(const std::vector<std::vector<std::string>>& cells);
+
+// Takes the generators off the top row and lets pieces fall only straight down: every piece that moves
+// after a match is one the test placed, and emptied top cells stay empty.
+void withoutRefill(nlohmann::json& level);
+
+// Puts a new jewel of `colour` (a bomb of `bomb` unless None) into a cell, as if it had always been there.
+void putOre(Tile& cell, int colour, BombType bomb = BombType::None);
 
 }  // namespace bm::test
