@@ -8,6 +8,7 @@
 #include "board/TimeBomb.h"
 #include "director/AppDirector.h"
 #include "level/GamePlayScene.h"
+#include "runtime/app/Random.h"
 #include "support/game/LevelDriver.h"
 #include "support/game/PaintedLevel.h"
 
@@ -153,6 +154,8 @@ TEST(LevelCascade, TheDropSoundCountdownFallsOnlyWhileNoRequestWaitsAndKeepsItsV
     ASSERT_TRUE(driver.runUntilPlayable());
     GamePlayScene& scene = *driver.scene();
     EXPECT_DOUBLE_EQ(scene.oreDropSFXCountdown(), -1) << "no cascade ran yet";
+    // The frames before play draw a varying number of values: seeded here, the refills repeat.
+    rt::Random::shared().seed(7);
     ASSERT_TRUE(driver.swap(4, 4, 4, 5));
     const double stepMs = 1000.0 / 30;
     int asks = 0;
