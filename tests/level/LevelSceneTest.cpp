@@ -23,12 +23,6 @@ int frames(double seconds) {
     return static_cast<int>(seconds * fps + 0.5);
 }
 
-bool stepUntil(LevelDriver& driver, const std::function<bool()>& done, int limit = 600) {
-    for (int i = 0; i < limit && !done(); ++i)
-        driver.step();
-    return done();
-}
-
 json levelWithFocuses(int count) {
     json level = test::gridLevel(12, 12);
     json points = json::array();
@@ -78,7 +72,7 @@ TEST(LevelScene, AFailedBackgroundTakesTheUnreadableLevelsRoad) {
     test::LogCapture log;
     LevelDriver driver(test::gridLevel(9, 9), {.setup = {.withoutTextures = {"bg-ingame-1-v"}}});
     ASSERT_TRUE(driver.loaded());
-    ASSERT_TRUE(stepUntil(driver, [&] {
+    ASSERT_TRUE(test::stepUntil(driver.app(), [&] {
         return dynamic_cast<LobbyScene*>(driver.director().currentScene().get()) != nullptr;
     }));
     EXPECT_TRUE(log.contains("background \"bg-ingame-1-v\" could not be loaded")) << log.text();
@@ -107,7 +101,7 @@ TEST_P(LevelScenePan, PansFromTheLastPointBackToTheFirstThenFocuses) {
     LevelDriver driver(levelWithFocuses(points));
     GamePlayScene* scene = driver.scene();
     ASSERT_NE(scene, nullptr);
-    ASSERT_TRUE(stepUntil(driver, [&] { return scene->revealed(); }));
+    ASSERT_TRUE(driver.runUntilRevealed());
     const auto& table = scene->table();
     EXPECT_EQ(scene->currentFocusIndex(), points - 1);
     EXPECT_EQ(scene->destinationFocusIndex(), 0);
@@ -150,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(LevelScene, LevelScenePan, testing::Values(1, 2, 3),
 
 TEST(LevelScene, WithoutFocusPointsTheFadeGoesStraightToTheMoveCheck) {
     LevelDriver driver(test::gridLevel(7, 7));
-    ASSERT_TRUE(stepUntil(driver, [&] { return driver.scene()->revealed(); }));
+    ASSERT_TRUE(driver.runUntilRevealed());
     EXPECT_FALSE(driver.scene()->swappable());
     driver.step(frames(GamePlayScene::revealDelaySeconds + GamePlayScene::revealSeconds) + 1);
     // The first move found hands over to the objective banner; its end gives input.

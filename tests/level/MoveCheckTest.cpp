@@ -47,7 +47,9 @@ json bombLevel(int levelType, const std::function<void(json&)>& change = {}) {
     return level;
 }
 
+// Frames after the reveal, which waits on the backgrounds' decoding in real time.
 int stepUntil(LevelDriver& driver, const std::function<bool()>& done, int limit = 600) {
+    driver.runUntilRevealed();
     for (int i = 1; i <= limit; ++i) {
         driver.step();
         if (done()) return i;

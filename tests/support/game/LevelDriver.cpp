@@ -1,6 +1,7 @@
 #include "support/game/LevelDriver.h"
 
 #include <fstream>
+#include <utility>
 
 #include "board/Table.h"
 #include "board/TileObject.h"
@@ -16,7 +17,7 @@ namespace bm::test {
 using nlohmann::json;
 
 LevelDriver::LevelDriver(json level, Options options)
-    : _game(std::move(options.setup)), _level(options.level) {
+    : _game(std::move(options.setup)), _level(options.level), _seedAtPlay(options.seed) {
     if (!_game.loaded) return;
     GameAssets::shared().setJsonObjectForTests("level-" + std::to_string(_level),
                                                std::make_shared<const json>(std::move(level)));
@@ -56,7 +57,10 @@ bool LevelDriver::runUntilPlayable(int limit) {
     const TutorialDialog* pressed = nullptr;
     for (int i = 0; i < limit; ++i) {
         if (!scene() || ending() != Ending::None) return false;
-        if (scene()->swappable() && !scene()->animatingFalling()) return true;
+        if (scene()->swappable() && !scene()->animatingFalling()) {
+            if (_seedAtPlay) rt::Random::shared().seed(*std::exchange(_seedAtPlay, std::nullopt));
+            return true;
+        }
         // A lesson is closed once, as a player presses Play!.
         const auto& lesson = scene()->tutorialDialog();
         if (lesson && lesson.get() != pressed && lesson->playButton()) {

@@ -20,7 +20,8 @@ struct LevelDriverOptions {
     int level = 1;
     // Scripted random draws, taken first by the build.
     std::vector<double> draws{};
-    // The generator's seed after the scripted draws, so a level's refills repeat from run to run.
+    // The generator's seed after the scripted draws, set again when play first starts: the frames of the
+    // loading draw a varying number of values, so only then do a level's refills repeat from run to run.
     std::uint64_t seed = 1;
     LoadedGame::Setup setup{.generatedTree = true};
     // Runs once the game is up, just before the level starts.
@@ -69,6 +70,7 @@ class LevelDriver {
   private:
     LoadedGame _game;
     int _level;
+    std::optional<std::uint64_t> _seedAtPlay;
 };
 
 }  // namespace bm::test
