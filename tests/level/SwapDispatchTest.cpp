@@ -145,31 +145,24 @@ class SwapFixture {
 };
 
 TEST(SwapDispatch, ASwapBackWithdrawsTheSpreadRequestsAMatchKeepsThem) {
-    auto fire = [](nlohmann::json& level) { test::cellOf(level, 8, 8)["ft"] = 1; };
-    auto lightning = [](nlohmann::json& level) { test::cellOf(level, 8, 8)["ln"] = 1; };
-    {
-        SwapFixture level("2", "4", 4, 1, fire);
+    struct Case {
+        const char* from;
+        const char* to;
+        int levelType;
+        const char* key;
+        int spreadAfter;  // the fire flag as 0 or 1, or the lightning count
+    };
+    // "2" with "4" slides back; "35" with "2" matches.
+    for (const Case& c : {Case{"2", "4", 4, "ft", 0}, Case{"2", "4", 7, "ln", 0}, Case{"35", "2", 4, "ft", 1},
+                          Case{"35", "2", 7, "ln", 1}}) {
+        SCOPED_TRACE(std::string(c.from) + " with " + c.to + ", " + c.key);
+        SwapFixture level(c.from, c.to, c.levelType, 1,
+                          [&](nlohmann::json& json) { test::cellOf(json, 8, 8)[c.key] = 1; });
         ASSERT_TRUE(level.playable());
         ASSERT_TRUE(level.swapAndDecide());
-        EXPECT_FALSE(level.driver->scene()->gonnaSpreadFire());
-    }
-    {
-        SwapFixture level("2", "4", 7, 1, lightning);
-        ASSERT_TRUE(level.playable());
-        ASSERT_TRUE(level.swapAndDecide());
-        EXPECT_EQ(level.driver->scene()->gonnaSpreadLightning(), 0);
-    }
-    {
-        SwapFixture level("35", "2", 4, 1, fire);
-        ASSERT_TRUE(level.playable());
-        ASSERT_TRUE(level.swapAndDecide());
-        EXPECT_TRUE(level.driver->scene()->gonnaSpreadFire());
-    }
-    {
-        SwapFixture level("35", "2", 7, 1, lightning);
-        ASSERT_TRUE(level.playable());
-        ASSERT_TRUE(level.swapAndDecide());
-        EXPECT_EQ(level.driver->scene()->gonnaSpreadLightning(), 1);
+        const GamePlayScene& scene = *level.driver->scene();
+        EXPECT_EQ(c.levelType == 4 ? int(scene.gonnaSpreadFire()) : scene.gonnaSpreadLightning(),
+                  c.spreadAfter);
     }
 }
 
