@@ -69,8 +69,11 @@ TutorialDialog::TutorialDialog(int level)
     _boardLayer = std::make_shared<rt::Sprite>();
     addChild(_boardLayer);
     buildBoard();
-    _boardLayer->setX(-_boardLayer->width() / 2);
-    _boardLayer->setY(height * (bandOffsetY - bandHeightShare / 2 - boardGapShare));
+    // Centred on what the cells draw, its lower edge just above the band.
+    const auto bounds = _boardLayer->getBounds(_boardLayer.get());
+    _boardLayer->setX(-(bounds.x + bounds.width / 2));
+    _boardLayer->setY(height * (bandOffsetY - bandHeightShare / 2 - boardGapShare) -
+                      (bounds.y + bounds.height));
     addPieces();
     if (const Step setUp = stepsOf(_tutorialType).setUp) (this->*setUp)();
     auto band = std::make_shared<rt::Quad>(width, height * bandHeightShare, bandColour);
