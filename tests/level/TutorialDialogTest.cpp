@@ -329,13 +329,14 @@ TEST_F(Tutorial, ASecondTapAfterTheCallbackIsClearedOnlyClicks) {
 
 TEST_F(Tutorial, OffTheDisplayTheLoopStopsAndFreedItLeavesNothingRunning) {
     auto kept = open(7);
+    // Other animations of the loaded start menu may end meanwhile: nothing of the dialog may be added.
     const std::size_t idle = rt::Juggler::shared().size();
     kept->playTutorial();
     step(static_cast<int>(1.0 / dt));
     kept->removeFromParent();
     step(static_cast<int>(10 / dt));
     EXPECT_EQ(kept->cyclesStarted(), 1);
-    EXPECT_EQ(rt::Juggler::shared().size(), idle);
+    EXPECT_LE(rt::Juggler::shared().size(), idle);
     kept->dispose();
 
     // Freed in the middle of its break step, with clips and tweens on the clock.
@@ -349,7 +350,7 @@ TEST_F(Tutorial, OffTheDisplayTheLoopStopsAndFreedItLeavesNothingRunning) {
     freed.reset();
     step(static_cast<int>(10 / dt));
     EXPECT_TRUE(weak.expired());
-    EXPECT_EQ(rt::Juggler::shared().size(), idle);
+    EXPECT_LE(rt::Juggler::shared().size(), idle);
 }
 
 // ---- In the level ----
