@@ -36,8 +36,8 @@ TEST(LevelLoad, TheGameLoadsEveryLevelWithoutALoggedProblem) {
         test::LogCapture log;
         game.director().goToGamePlayLevel(level);
         auto scene = [&] { return dynamic_cast<GamePlayScene*>(game.director().currentScene().get()); };
-        for (int frame = 0; frame < 20 && !(scene() && scene()->table()); ++frame)
-            game.app().steps(1);
+        // The level's background decodes on a worker thread: wait in real time, not in frames.
+        test::stepUntil(game.app(), [&] { return scene() && scene()->table(); });
         ASSERT_TRUE(scene() && scene()->table()) << "level " << level << ": " << log.text();
         EXPECT_EQ(scene()->levelType(), types[level].get<int>()) << "level " << level;
         EXPECT_FALSE(log.contains("[error]") || log.contains("[warning]"))

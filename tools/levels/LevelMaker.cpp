@@ -70,6 +70,7 @@ struct Cell {
     bool waterOre = false;
     bool finishLine = false;
     bool taken = false;  // holds an objective item or blocker already
+    bool goal = false;   // an item a match beside it must reach
 };
 
 // The board being drawn: cells by row (0 the bottom) and column, and the design's fixed-seed draws.
@@ -92,6 +93,14 @@ class Board {
     Cell& at(int r, int c) { return _cells[static_cast<std::size_t>(r * _columns + c)]; }
     const Cell& at(int r, int c) const { return _cells[static_cast<std::size_t>(r * _columns + c)]; }
     bool generator(int r, int c) const { return has(r, c) && !has(r + 1, c); }
+    // Whether an orthogonal neighbour passes `test`.
+    template <typename Test>
+    bool besides(int r, int c, Test test) const {
+        for (auto [nr, nc] :
+             {std::pair{r + 1, c}, std::pair{r - 1, c}, std::pair{r, c + 1}, std::pair{r, c - 1}})
+            if (has(nr, nc) && test(at(nr, nc))) return true;
+        return false;
+    }
 
     // A draw in [0, n), the same on every platform (std's distributions are not).
     int draw(int n) { return static_cast<int>(_rng() % static_cast<std::uint32_t>(n)); }
@@ -249,18 +258,30 @@ void placeItems(Board& board, const DesignRow& row, json& level, json& top) {
     if (row.item("totem")) placeTotems(board, row.item("totem"), top);
     if (row.item("box")) placeBoxes(board, row.item("box"), std::max(1, row.item("boxsize")), top);
     const int lowerHalf = board.rows() / 2;
-    for (auto [r, c] : board.pick(row.item("magitek"), [&](int r, int) { return r < lowerHalf; })) {
+    auto open = [&](int r, int c) {
+        return board.besides(r, c, [](const Cell& cell) { return !cell.taken; });
+    };
+    for (auto [r, c] :
+         board.pick(row.item("magitek"), [&](int r, int c) { return r < lowerHalf && open(r, c); })) {
+        board.at(r, c).goal = true;
         board.at(r, c).tob = "mtt";
         board.at(r, c).magitek = std::max(1, row.item("mhits"));
     }
-    for (auto [r, c] : board.pick(row.item("fire"), [](int, int) { return true; }))
+    for (auto [r, c] : board.pick(row.item("fire"), [](int, int) { return true; })) {
         board.at(r, c).fire = 1;
-    for (auto [r, c] : board.pick(row.item("lightning"), [](int, int) { return true; }))
+        board.at(r, c).goal = true;
+    }
+    for (auto [r, c] : board.pick(row.item("lightning"), [](int, int) { return true; })) {
         board.at(r, c).lightning = std::max(1, row.item("lnlevel"));
+        board.at(r, c).goal = true;
+    }
     for (auto [r, c] : board.pick(row.item("aura"), [](int, int) { return true; }))
         board.at(r, c).aura = true;
-    // Blockers keep off the generators, so new pieces always enter.
-    auto inside = [&](int r, int c) { return !board.generator(r, c); };
+    // Blockers keep off the generators, so new pieces always enter, and off the cells beside a goal, so
+    // a match can always reach it.
+    auto inside = [&](int r, int c) {
+        return !board.generator(r, c) && !board.besides(r, c, [](const Cell& cell) { return cell.goal; });
+    };
     for (auto [r, c] : board.pick(row.item("coal"), inside))
         board.at(r, c).tob = "c";
     for (auto [r, c] : board.pick(row.item("shell"), inside)) {
