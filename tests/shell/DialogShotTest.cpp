@@ -14,6 +14,7 @@
 #include "meta/SelectLevelDialog.h"
 #include "meta/WonGameDialog.h"
 #include "player/ResultCode.h"
+#include "runtime/anim/Juggler.h"
 #include "runtime/assets/AssetManager.h"
 #include "support/game/DialogModelSupport.h"
 #include "support/runtime/ShotFolder.h"
@@ -133,6 +134,8 @@ TEST_F(DialogModel, ActionButtonCaptionsSitOnTheMiddleOfTheirPicture) {
             ASSERT_FALSE(d().assets()->isLoading());
             c.open(d());
             wait(1.5);
+            // A won level's lit stars keep shining; stopped, they cannot count as the caption.
+            rt::Juggler::shared().clear();
             ASSERT_NE(d().currentDialog(), nullptr);
             auto button = c.button(*d().currentDialog());
             ASSERT_NE(button, nullptr);

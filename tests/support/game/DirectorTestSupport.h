@@ -47,8 +47,10 @@ inline void writePlayableTree(const std::filesystem::path& dir) {
     fs::create_directories(dir / "g3/json");
     for (const char* folder : {"textures", "fonts", "sounds"})
         fs::create_directory_symlink(generated / folder, dir / "g3" / folder);
+    // The versions table is written below: a link to the real one would be written through.
     for (const auto& table : fs::directory_iterator(generated / "json"))
-        fs::create_symlink(table.path(), dir / "g3/json" / table.path().filename());
+        if (table.path().filename() != "level-versions.json")
+            fs::create_symlink(table.path(), dir / "g3/json" / table.path().filename());
     std::string versions = "{\"versions\": [\"0\"";
     const std::string level = gridLevel(9, 9).dump();
     for (int number = 1; number <= GameConfig::maxLevel; ++number) {
