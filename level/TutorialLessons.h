@@ -41,14 +41,14 @@ struct TutorialLesson {
     std::array<Start, 9> pieces;
     Cell swapFrom;
     Cell swapTo;
-    std::vector<int> blinkSet;
+    std::vector<int> blinkSet{};
     // Entries hidden behind "jewel-break-", and fires put out behind "fire-disappear-1-".
-    std::vector<int> broken;
-    std::vector<int> putOut;
-    std::vector<Move> moves;
+    std::vector<int> broken{};
+    std::vector<int> putOut{};
+    std::vector<Move> moves{};
     // The entry whose arrival ends the break step; -1 when the lesson's own effect ends it.
     int lastMover = -1;
-    std::vector<std::string> breakSounds;
+    std::vector<std::string> breakSounds{};
     double finaleSeconds = 0;
 
     // The script of tutorial 1 to 9; any other number gets tutorial 1's (logged).
