@@ -212,6 +212,83 @@ INSTANTIATE_TEST_SUITE_P(Wins, LevelWinNewLevel,
                                            NewLevelCase{"Repeated", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// One small level of each type, won with its one move: banner, bonus, cash-in, record and the won dialog.
+struct TypeCase {
+    const char* name;
+    int type;
+    bool rowBomb;
+    std::function<void(json&)> shape;
+};
+
+void emptyCell(json& level, int r, int c) {
+    test::cellOf(level, r, c).erase("oc");
+    test::cellOf(level, r, c).erase("tob");
+}
+
+class LevelWinTypes : public ::testing::TestWithParam<TypeCase> {};
+
+TEST_P(LevelWinTypes, APlayThroughEndsInTheWonDialogWithTheScoreRecorded) {
+    const TypeCase& c = GetParam();
+    json level =
+        test::paintedLevel({"3 4 5 3 4", "4 5 3 4 5", c.rowBomb ? "11 1 2 1 3" : "1 1 2 1 3"}, c.type);
+    level["lm"] = 4;
+    c.shape(level);
+    LevelDriver driver(level);
+    ASSERT_TRUE(driver.runUntilPlayable());
+    GamePlayScene& scene = *driver.scene();
+    ASSERT_TRUE(driver.swap(0, 2, 0, 3));
+    ASSERT_TRUE(runUntilEnded(driver, 60));
+    EXPECT_EQ(driver.ending(), LevelDriver::Ending::Won);
+    EXPECT_EQ(scene.usedMovesSnapshot(), 1);
+    EXPECT_EQ(scene.usedMoves(), 4) << "every move left became a bonus bomb";
+    EXPECT_EQ(player().getScoresHolder()->getScoreAtStage(1), scene.score());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, LevelWinTypes,
+    ::testing::Values(
+        TypeCase{"WaterRise", 1, false,
+                 [](json& l) {
+                     for (int c = 0; c < 5; ++c)
+                         test::cellOf(l, 0, c)["wl"] = 1;
+                     test::cellOf(l, 0, 0)["wo"] = 1;
+                     l["tables"][0]["wi"] = 2;
+                 }},
+        TypeCase{"TreasureHunt", 2, false,
+                 [](json& l) {
+                     test::cellOf(l, 0, 0)["cl"] = 1;
+                     test::cellOf(l, 0, 1)["cl"] = 1;
+                     l["tables"][0]["tboxes"] = json::array({{{"sz", 1}, {"r", 0}, {"c", 1}, {"rt", 1}}});
+                 }},
+        TypeCase{"TotemRescue", 3, false,
+                 [](json& l) {
+                     emptyCell(l, 1, 0);
+                     l["tables"][0]["totems"] = json::array({{{"r", 1}, {"c", 0}}});
+                     test::cellOf(l, 0, 0)["fl"] = 1;
+                 }},
+        TypeCase{"FireOut", 4, true, [](json& l) { test::cellOf(l, 0, 4)["ft"] = 1; }},
+        TypeCase{"MagitekRescue", 5, true,
+                 [](json& l) {
+                     emptyCell(l, 0, 4);
+                     test::cellOf(l, 0, 4)["tob"] = "mtt";
+                     test::cellOf(l, 0, 4)["mt"] = 1;
+                 }},
+        TypeCase{"AuraGrowth", 6, false,
+                 [](json& l) {
+                     test::cellOf(l, 0, 0)["ar"] = 1;
+                     l["nra"] = 3;
+                 }},
+        TypeCase{"LightningOut", 7, true, [](json& l) { test::cellOf(l, 0, 4)["ln"] = 1; }},
+        TypeCase{"ColourHunt", 8, false, [](json& l) { l["nja"] = 3; }},
+        TypeCase{"MedalHunt", 9, false,
+                 [](json& l) {
+                     emptyCell(l, 1, 0);
+                     test::cellOf(l, 1, 0)["tob"] = "md";
+                     test::cellOf(l, 0, 0)["fll"] = 1;
+                     l["nrm"] = 1;
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- LevelOutOfMoves ----
 
 // A level that runs out of moves with the move: 1 of 30 jewels in one move, `gold` in the purse.
