@@ -120,8 +120,8 @@ class AppDirector final : public LevelDirector {
     void showLoadingSceneWithText(const std::string& text);
     void removeLoadingSceneIfAny() override;
     void showSyncScene() { showSyncSceneWithAlpha(syncSceneAlpha); }
-    void showSyncSceneWithAlpha(double alpha);
-    void removeSyncScene();
+    void showSyncSceneWithAlpha(double alpha) override;
+    void removeSyncScene() override;
 
     // Lays the root out for the current stage size, then the HUD, dialog, loading screen and scene.
     void updateSize();
@@ -148,7 +148,7 @@ class AppDirector final : public LevelDirector {
     void showSelectLevelDialog(int level);
     void showInfoDialog();
     // Parks the dialog in front; when that is the gold shop itself, it closes and nothing opens.
-    void showGoldShopDialog();
+    void showGoldShopDialog() override;
     // Kept: called only with no dialog open.
     void showEnergyDialog();
     void showBuyItemDialog(int itemId);
@@ -167,7 +167,7 @@ class AppDirector final : public LevelDirector {
     void onPurchaseGoldFeedback(int gold, ResultCode code);
     void refilledEnergyFeedback(int energy, ResultCode code);
     void onPurchaseItemFeedback(int itemId, int amount, ResultCode code);
-    void handleFailPurchaseMove();
+    void handleFailPurchaseMove() override;
     void closePurchaseGoldFeedbackDialog();
     // The one receiver of the next Facebook request dialog's result; a later call replaces it. Held
     // weakly: a screen gone before the result arrives is simply not told.

@@ -437,7 +437,8 @@ void GamePlayScene::endGameWithVictoryTween() {
         LevelDirector* director = LevelDirector::shared();
         Player* player = Player::singleton();
         const int reached = player ? player->getReachedLevel() : 0;
-        s._record.wonGameWithScoreAndMove(s._score, s._usedMoves);
+        s._record.wonGameWithScoreAndMove(s._score,
+                                          s._usedMovesSnapshot >= 0 ? s._usedMovesSnapshot : s._usedMoves);
         GlobalState::gotNewLevel = player && player->getReachedLevel() > reached;
         if (director) {
             director->wonGame(s.level(), s._levelType, s._score);
@@ -464,15 +465,6 @@ void GamePlayScene::unloadBg() {
     GameAssets& assets = GameAssets::shared();
     assets.unloadImage(bgName(0));
     assets.unloadImage(bgName(1));
-}
-
-void GamePlayScene::gotGold() {
-    // Needs the extra-moves offer, which the level does not have yet.
-}
-
-void GamePlayScene::updateHudStates() {
-    // Without the extra-moves offer the HUD shows only the option button.
-    if (LevelDirector* director = LevelDirector::shared()) director->playShowOnlyOptionButtonTransition();
 }
 
 }  // namespace bm

@@ -10,12 +10,15 @@
 #include "board/Table.h"
 #include "board/Tile.h"
 #include "board/TileObject.h"
+#include "level/BuyMoveDialog.h"
 #include "level/EndGameDialog.h"
 #include "level/IngameUI.h"
 #include "level/LevelFile.h"
 #include "level/ObjectiveDialog.h"
 #include "level/TutorialDialog.h"
+#include "level/WonObjectiveDialog.h"
 #include "player/GameRecord.h"
+#include "player/ResultCode.h"
 #include "runtime/anim/Tween.h"
 #include "runtime/display/Point.h"
 #include "shell/BaseScene.h"
@@ -283,6 +286,63 @@ class GamePlayScene : public BaseScene {
     bool _shuffling = false;
     int _shuffleCount = 0;
     std::shared_ptr<UIText> _shuffleLabel;
+
+    // The win with its end-of-level bonus, the out-of-moves offer with its extra moves, and the loss.
+  public:
+    static constexpr double wonBannerHoldMs = 3000;
+    static constexpr double bonusStartMs = 1000;
+    static constexpr double firstBonusDelayMs = 500;
+    static constexpr double minBonusDelayMs = 50;
+    static constexpr double bonusDelayFactor = 0.9;
+    static constexpr double victoryAfterCashInMs = 1250;
+    static constexpr double titleRiseSeconds = 0.4;
+    static constexpr double titleHoldSeconds = 0.8;
+    static constexpr double titleLeaveSeconds = 0.6;
+    static constexpr double titleCoverOutSeconds = 0.42;
+    // The wait before the bonus step after the n-th (from 0): 500 x 0.9^n ms, never below 50.
+    static double bonusDelay(int n);
+    void showBuyMoveDialog();
+    // The answer of the move purchase: the moves granted (5 or 0) and the result.
+    void buyMovesSuccess(int moves, ResultCode code);
+    void closeBuyMoveDialog();
+    int wonGameState() const { return _wonGameState; }
+    int usedMovesSnapshot() const { return _usedMovesSnapshot; }
+    double genBombDelay() const { return _genBombDelay; }
+    int winTriggerBombCount() const { return _winTriggerBombCount; }
+    const std::shared_ptr<rt::DisplayObject>& greatMoveCover() const { return _greatMoveCover; }
+    const std::shared_ptr<WonObjectiveDialog>& wonObjectiveDialog() const { return _wonObjectiveDialog; }
+    const std::shared_ptr<DataTimer>& freezingWonObjectiveDialogTimer() const {
+        return _freezingWonObjectiveDialogTimer;
+    }
+    const std::shared_ptr<BuyMoveDialog>& buyMoveDialog() const { return _buyMoveDialog; }
+    int numOfBuyMoveTimes() const { return _numOfBuyMoveTimes; }
+    bool buyingMove() const { return _buyingMove; }
+
+  private:
+    void showWonObjectiveDialog();
+    void hideWonObjectiveDialog();
+    void endWonObjectiveDialog();
+    void playTitleFloat();
+    void startBonusLoop();
+    void genBomb();
+    void genScoreFromBomb();
+    // Sets off the focus window's bombs and lets them cascade; false when there is none.
+    bool setOffAllBombs();
+    void scheduleBonus(void (GamePlayScene::*step)());
+    // The purchase itself, from a tap on Buy or the one resume after gold was bought from the offer.
+    void buyExtraMoves();
+    void removeBuyMoveDialog(std::shared_ptr<BuyMoveDialog> dialog, bool lost);
+
+    int _wonGameState = 0;
+    std::shared_ptr<WonObjectiveDialog> _wonObjectiveDialog;
+    int _usedMovesSnapshot = -1;
+    double _genBombDelay = firstBonusDelayMs;
+    int _winTriggerBombCount = 0;
+    std::shared_ptr<rt::DisplayObject> _greatMoveCover;
+    std::shared_ptr<DataTimer> _freezingWonObjectiveDialogTimer;
+    std::shared_ptr<BuyMoveDialog> _buyMoveDialog;
+    int _numOfBuyMoveTimes = 0;
+    bool _buyingMove = false;
 
   protected:
     void onDispose() override;

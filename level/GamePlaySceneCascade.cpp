@@ -90,11 +90,6 @@ void GamePlayScene::settle() {
     checkForPossibleMoves();
 }
 
-void GamePlayScene::wonStep() {}
-
-// The extra-moves offer comes with the loss; until then the level waits with input off.
-void GamePlayScene::showOutOfMovesOffer() {}
-
 void GamePlayScene::increaseScore(int points) {
     if (!_table) return;
     _score += points * std::min(_scoreCombo, maxComboMultiplier);

@@ -27,6 +27,12 @@ class LevelDirector {
     virtual void loseGame(int level, int levelType, int unusedA, int unusedB, std::string progressText) = 0;
     virtual void playShowOnlyOptionButtonTransition() = 0;
     virtual void wonGame(int level, int levelType, int score) = 0;
+    // The extra-moves offer: the "Syncing..." screen over a purchase, the gold shop over the offer and the
+    // failure form of the purchase-result dialog.
+    virtual void showSyncSceneWithAlpha(double alpha) = 0;
+    virtual void removeSyncScene() = 0;
+    virtual void showGoldShopDialog() = 0;
+    virtual void handleFailPurchaseMove() = 0;
 
   protected:
     ~LevelDirector() = default;

@@ -47,7 +47,7 @@ class HUDs : public BaseScene, public LevelHud {
     void playHideEverything() override;
     void playEnterLobbyTransition();
     void playShowEverything() { playEnterLobbyTransition(); }
-    void playShowGoldTabOnlyTransition();
+    void playShowGoldTabOnlyTransition() override;
     void playShowOnlyOptionButtonTransition();
     void playShowOnlyInfoButton();
     // Stops the slides, recomputes the scale and puts every control at its place for the current state.

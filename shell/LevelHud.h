@@ -7,6 +7,7 @@ class LevelHud {
   public:
     virtual void setInGamePlay(bool value) = 0;
     virtual void playHideEverything() = 0;
+    virtual void playShowGoldTabOnlyTransition() = 0;
     // The top edge of the HUD's bottom-left row, in stage units.
     virtual double bottomCeil() const = 0;
 

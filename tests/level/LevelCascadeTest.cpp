@@ -23,7 +23,10 @@ nlohmann::json colourBombLevel() {
     cells[4][4] = "35";
     cells[4][5] = "25";
     cells[0][0] = "45";
-    return test::paintedLevel(test::joined(cells));
+    auto level = test::paintedLevel(test::joined(cells));
+    // A goal no cascade reaches: the level stays in play.
+    level["nja"] = 1000;
+    return level;
 }
 
 // A piece is in motion while it travels or plays its landing; between frames, a board of pieces at rest
