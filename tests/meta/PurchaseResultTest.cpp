@@ -114,7 +114,8 @@ struct CoverCase {
 class PurchaseResultCover : public test::MetaDialogModel, public ::testing::WithParamInterface<CoverCase> {};
 
 // An item bought closes as an item result (the HUD then shows the option button); every other result
-// closes as a gold result, whichever opener showed it (the HUD is left as the opener set it, in a level).
+// closes as a gold result, whichever opener showed it. In a level without the extra-moves offer the
+// level's gotGold then leaves only the option button.
 TEST_P(PurchaseResultCover, ATapOnTheCoverClosesAResultByItsItem) {
     const CoverCase& c = GetParam();
     startWith({});
@@ -137,9 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 Layout::OptionButtonOnly},
                       CoverCase{"ItemFailureInALevel", Where::Level,
                                 [](AppDirector& d) { d.onPurchaseItemFeedback(0, 0, ResultCode::Refused); },
-                                Layout::GoldTabOnly},
+                                Layout::OptionButtonOnly},
                       CoverCase{"FailedMovePurchase", Where::Level,
-                                [](AppDirector& d) { d.handleFailPurchaseMove(); }, Layout::HideEverything},
+                                [](AppDirector& d) { d.handleFailPurchaseMove(); }, Layout::OptionButtonOnly},
                       CoverCase{
                           "ItemFailureOnTheMap", Where::Map,
                           [](AppDirector& d) { d.onPurchaseItemFeedback(0, 0, ResultCode::NetworkError); },
