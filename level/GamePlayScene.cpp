@@ -29,6 +29,7 @@ constexpr double tileSize = 115;  // full-size pixels
 constexpr std::uint32_t darkBgColour = 0x1a0b2a;
 constexpr double darkBgAlpha = 0.82;
 constexpr int starCount = 20;
+constexpr int focusWindowCells = 9;
 
 rt::Property alphaOf(const std::shared_ptr<rt::DisplayObject>& object) {
     return rt::Property::of(object, &rt::DisplayObject::alpha, &rt::DisplayObject::setAlpha);
@@ -73,10 +74,11 @@ GamePlayScene::GamePlayScene(CreateKey, GameRecord record) : _record(std::move(r
     }
     _tableMaskLayer = newLayer(*this);
     _tableLayer = newLayer(*_tableMaskLayer);
-    _maskSize = 9 * Tile::tileWidth + 2 * Tile::borderWidth;
-    _mask = std::make_shared<rt::Quad>(_maskSize, _maskSize);
-    _tableMaskLayer->addChild(_mask);
-    _tableLayer->setMask(_mask);
+    _tablePadding = GameConfig::tablePadding * GlobalState::resolutionRatio;
+    const double maskSize = focusWindowCells * Tile::tileWidth + 2 * Tile::borderWidth;
+    _tableMask = std::make_shared<rt::Quad>(maskSize, maskSize);
+    _tableMaskLayer->addChild(_tableMask);
+    _tableLayer->setMask(_tableMask);
     _nonMaskLayer = newLayer(*this);
     _highlightLayer = std::make_shared<rt::Sprite>();
     _selectedHighlight = GameAssets::shared().newImageFromTextureAtlas("tiles", "highlight");
@@ -279,65 +281,6 @@ void GamePlayScene::buildLevel(const LevelFile& file) {
     checkDoneLoading();
 }
 
-double GamePlayScene::tableXAtColumn(double column) const {
-    return _maskX - column * Tile::tileWidth * _tableScale;
-}
-
-double GamePlayScene::tableYAtRow(double row) const {
-    return _maskY + _maskSize * _tableScale + row * Tile::tileHeight * _tableScale;
-}
-
-void GamePlayScene::placeCamera(Table& table) {
-    table.setX(tableXAtColumn(table.getFocusingColumn()));
-    table.setY(tableYAtRow(table.getFocusingRow()));
-    _nonMaskLayer->setX(table.x());
-    _nonMaskLayer->setY(table.y());
-}
-
-void GamePlayScene::updateSize() {
-    const double w = GlobalState::screenWidth;
-    const double h = GlobalState::screenHeight;
-    _darkRect->setScaleX(std::max(w, 1.0));
-    _darkRect->setScaleY(std::max(h, 1.0));
-    auto& bg = _bgImages[GlobalState::isVertical ? 1 : 0];
-    if (bg && bg->parent() != _bgLayer.get()) {
-        for (auto& image : _bgImages)
-            if (image) image->removeFromParent();
-        _bgLayer->addChildAt(bg, 0);
-        const double scale = std::max(w / std::max(bg->width(), 1.0), h / std::max(bg->height(), 1.0));
-        bg->setScale(scale);
-    }
-    // The panel takes the left part in landscape and a band across the top in portrait; the 9 x 9 window
-    // fits the rest with a margin.
-    _ingameUI->updateSize();
-    double areaX = 0, areaY = 0, areaW = w, areaH = h;
-    if (GlobalState::isVertical) {
-        _ingameUI->setScale(1);
-        _ingameUI->setX(0);
-        _ingameUI->setY(0);
-        areaY = GameConfig::ingameUIVerticalRatioY * h;
-        areaH = h - areaY;
-    } else {
-        areaX = GameConfig::ingameUIHorizontalRatioX * w;
-        areaW = w - areaX;
-        const double uiW = std::max(_ingameUI->width(), 1.0), uiH = std::max(_ingameUI->height(), 1.0);
-        const double scale = std::min(0.32 * w / uiW, GameConfig::ingameUIHorizontalSizeY * h / uiH);
-        _ingameUI->setScale(scale);
-        _ingameUI->setX((areaX - uiW * scale) / 2);
-        _ingameUI->setY((h - uiH * scale) / 2);
-    }
-    _tableScale = std::min(1.0, 0.9 * std::min(areaW, areaH) / _maskSize);
-    if (_tableScale <= 0) _tableScale = 1;
-    _maskX = areaX + (areaW - _maskSize * _tableScale) / 2;
-    _maskY = areaY + (areaH - _maskSize * _tableScale) / 2;
-    _mask->setX(_maskX);
-    _mask->setY(_maskY);
-    _mask->setScale(_tableScale);
-    if (_table) _table->setScale(_tableScale);
-    _nonMaskLayer->setScale(_tableScale);
-    layOutBannersAndCover();
-}
-
 void GamePlayScene::checkDoneLoading() {
     if (_revealed || !_table || !_bgImages[0] || !_bgImages[1]) return;
     _revealed = true;
@@ -364,7 +307,7 @@ void GamePlayScene::checkTween() {
     _nonMaskLayer->setY(_table->y());
     if (_currentFocusIndex == _destinationFocusIndex) {
         _table->updateFocus();
-        focusMove();
+        moveFocusInGame();
         return;
     }
     _currentFocusIndex += _currentFocusIndex > _destinationFocusIndex ? -1 : 1;
@@ -377,24 +320,6 @@ void GamePlayScene::checkTween() {
         .animate(rt::Property::of(table, &rt::DisplayObject::y, &rt::DisplayObject::setY),
                  tableYAtRow(point.r))
         .setOnComplete(guarded([](GamePlayScene& s) { s.checkTween(); }));
-}
-
-void GamePlayScene::focusMove() {
-    _table->updateTilesVisibility();
-    const double x = tableXAtColumn(_table->getFocusingColumn());
-    const double y = tableYAtRow(_table->getFocusingRow());
-    if (_table->x() == x && _table->y() == y) {
-        checkForPossibleMoves();
-        return;
-    }
-    auto table = std::shared_ptr<rt::DisplayObject>(_table);
-    tweenTo(table, focusMoveSeconds, rt::Transitions::easeInOut)
-        ->animate(rt::Property::of(table, &rt::DisplayObject::x, &rt::DisplayObject::setX), x)
-        .animate(rt::Property::of(table, &rt::DisplayObject::y, &rt::DisplayObject::setY), y)
-        .setOnComplete(guarded([](GamePlayScene& s) {
-            s.placeCamera(*s._table);
-            s.checkForPossibleMoves();
-        }));
 }
 
 void GamePlayScene::updateFrame(double seconds) {

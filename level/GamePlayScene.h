@@ -67,8 +67,6 @@ class GamePlayScene : public BaseScene {
     void checkDoneLoading();
     // One step of the intro pan over the focus points.
     void checkTween();
-    double tableXAtColumn(double column) const;
-    double tableYAtRow(double row) const;
     void updateFrame(double seconds) override;
     void updateSize() override;
 
@@ -344,6 +342,54 @@ class GamePlayScene : public BaseScene {
     int _numOfBuyMoveTimes = 0;
     bool _buyingMove = false;
 
+    // Camera focus and layout: the board window and its mask, the focus moves, the resize layout.
+  public:
+    static constexpr double tableMaskSeconds = 1;
+    // Whatever the screen, the board keeps at least this scale: at zero it would vanish and stop taking
+    // touches, and a negative one would mirror it.
+    static constexpr double minimumTableMaskScale = 0.05;
+    // The camera position of a focus point: cell (row, column) at the window's bottom-left corner.
+    double tableXAtColumn(double column) const;
+    double tableYAtRow(double row) const;
+    // At a settle with moves left and after bought moves: the focus follows the level, then the next move.
+    void tryToUpdateTableFocus();
+    const std::shared_ptr<rt::Quad>& tableMask() const { return _tableMask; }
+    double constantTableMaskX() const { return _constantTableMaskX; }
+    double constantTableMaskY() const { return _constantTableMaskY; }
+    double constantTableMaskWidth() const { return _constantTableMaskWidth; }
+    double constantTableMaskHeight() const { return _constantTableMaskHeight; }
+    double constantTableMaskScale() const { return _constantTableMaskScale; }
+    double tablePadding() const { return _tablePadding; }
+    const std::shared_ptr<rt::Sprite>& bgLayer() const { return _bgLayer; }
+    const std::shared_ptr<rt::Sprite>& bgStarLayer() const { return _bgStarLayer; }
+    const std::shared_ptr<rt::Quad>& darkRect() const { return _darkRect; }
+    int focusMoveCount() const { return _focusMoveCount; }
+
+  private:
+    void moveFocusInGame();
+    void moveFocusInGameCallback();
+    void adjustTableMaskScale();
+    void adjustTableMaskSize();
+    void updateTutorialDialogSize();
+    void layOutBackground();
+    void layOutIngameUI();
+    void placeCamera(Table& table);
+    bool standsAtFocus() const;
+    // Plays the window's matches if it has any, else only refills; the cascade runs either way.
+    void cascadeWindowMatchesOrRefill();
+    // Plays the window's matches if it has any; false (nothing started) when there is none.
+    bool cascadeWindowMatches();
+    void beginCascade();
+
+    std::shared_ptr<rt::Quad> _tableMask;
+    double _constantTableMaskX = 0, _constantTableMaskY = 0, _constantTableMaskWidth = 0,
+           _constantTableMaskHeight = 0, _constantTableMaskScale = 1;
+    double _tablePadding = 0;
+    std::shared_ptr<rt::Tween> _tableMaskTween;
+    // The image size the stars were last scattered over; none before the first scatter.
+    std::optional<rt::Point> _starredBgSize;
+    int _focusMoveCount = 0;
+
   protected:
     void onDispose() override;
 
@@ -361,14 +407,12 @@ class GamePlayScene : public BaseScene {
 
     void loadLevelFile();
     void buildLevel(const LevelFile& file);
-    void placeCamera(Table& table);
     // Gives the energy back and returns to the map: the player loses nothing to a broken level file.
     void abandonUnreadableLevel();
     int episode() const;
     std::string bgName(int index) const;
     void requestBackgrounds();
     bool pollBackgrounds();
-    void focusMove();
     // Banners, the dialog cover and the tutorial dialog.
     void showEndGameDialog(std::string text);
     void endObjectiveDialog();
@@ -407,11 +451,10 @@ class GamePlayScene : public BaseScene {
     std::shared_ptr<rt::Sprite> _bgLayer, _bgStarLayer, _tableMaskLayer, _tableLayer, _nonMaskLayer,
         _highlightLayer, _overlayGameLayer, _hudLayer, _aboveHudLayer, _boosterLayer, _greatMoveLayer,
         _dialogCoverLayer, _dialogLayer;
-    std::shared_ptr<rt::Quad> _darkRect, _mask;
+    std::shared_ptr<rt::Quad> _darkRect;
     // Landscape, then portrait; empty while missing.
     std::array<std::shared_ptr<rt::Image>, 2> _bgImages;
     bool _bgFailed = false;
-    double _maskX = 0, _maskY = 0, _maskSize = 0, _tableScale = 1;
 
     bool _revealed = false;
     int _revealCount = 0;

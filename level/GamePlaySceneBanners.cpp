@@ -59,7 +59,7 @@ void GamePlayScene::showObjectiveDialog() {
     if (!_table || _objectiveDialog || _ending) return;
     playSound("ingame-dialog-in");
     auto banner = std::make_shared<ObjectiveDialog>(_levelType, _subLevelType);
-    banner->setScale(_tableScale);
+    banner->setScale(_constantTableMaskScale);
     banner->setX(GlobalState::screenWidth / 2);
     banner->setY(belowScreenY(banner->height()));
     _dialogLayer->addChild(banner);
@@ -124,7 +124,7 @@ void GamePlayScene::showEndGameDialog(std::string text) {
     playSound("ingame-dialog-in");
     showDialogCover();
     auto banner = std::make_shared<EndGameDialog>(std::move(text));
-    banner->setScale(_tableScale);
+    banner->setScale(_constantTableMaskScale);
     banner->setX(GlobalState::screenWidth / 2);
     banner->setY(belowScreenY(banner->height()));
     _dialogLayer->addChild(banner);
@@ -254,14 +254,7 @@ void GamePlayScene::layOutBannersAndCover() {
         _dialogCover->setScaleX(std::max(w, 1.0));
         _dialogCover->setScaleY(std::max(h, 1.0));
     }
-    if (_tutorialDialog) {
-        const auto& bg = *_tutorialDialog->bg();
-        const double scale = GameConfig::dialogSizeRatio *
-                             std::min(w / std::max(bg.width(), 1.0), h / std::max(bg.height(), 1.0));
-        _tutorialDialog->setScale(scale);
-        _tutorialDialog->setX(w / 2);
-        _tutorialDialog->setY(h / 2);
-    }
+    updateTutorialDialogSize();
 }
 
 }  // namespace bm

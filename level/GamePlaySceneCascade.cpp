@@ -87,7 +87,7 @@ void GamePlayScene::settle() {
         return;
     }
     _scoreCombo = 1;
-    checkForPossibleMoves();
+    tryToUpdateTableFocus();
 }
 
 void GamePlayScene::increaseScore(int points) {

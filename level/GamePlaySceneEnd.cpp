@@ -89,7 +89,7 @@ void GamePlayScene::showWonObjectiveDialog() {
     _usedMovesSnapshot = _usedMoves;
     playSound("ingame-dialog-in");
     auto banner = std::make_shared<WonObjectiveDialog>(_levelType, _subLevelType);
-    banner->setScale(_tableScale);
+    banner->setScale(_constantTableMaskScale);
     banner->setX(GlobalState::screenWidth / 2);
     banner->setY(belowScreenY(banner->height()));
     _dialogLayer->addChild(banner);
@@ -151,7 +151,7 @@ void GamePlayScene::playTitleFloat() {
         floating = std::make_shared<rt::Sprite>();
     } else {
         title->alignPivot();
-        title->setScale(_tableScale);
+        title->setScale(_constantTableMaskScale);
     }
     floating->setX(w / 2);
     floating->setY(belowScreenY(floating->height()));
@@ -252,7 +252,7 @@ void GamePlayScene::showBuyMoveDialog() {
     const std::string type = std::to_string(_levelType);
     const std::string key = (_ingameUI->isClosed() ? "failCloseDescription" : "endGameDesc") + type;
     auto dialog = std::make_shared<BuyMoveDialog>(_numOfBuyMoveTimes, Localizer::getLocalizedStringFor(key));
-    dialog->setScale(_tableScale);
+    dialog->setScale(_constantTableMaskScale);
     dialog->setX(GlobalState::screenWidth / 2);
     dialog->setY(belowScreenY(dialog->height()));
     dialog->setBuyMoveCallback(guarded([](GamePlayScene& s) { s.buyExtraMoves(); }));
@@ -316,7 +316,7 @@ void GamePlayScene::buyMovesSuccess(int moves, ResultCode code) {
     if (SoundManager* sound = SoundManager::singleton()) sound->playIngameBGM();
     removeBuyMoveDialog(_buyMoveDialog, false);
     updateHudStates();
-    checkForPossibleMoves();
+    tryToUpdateTableFocus();
 }
 
 void GamePlayScene::closeBuyMoveDialog() {

@@ -98,15 +98,15 @@ void GamePlayScene::showShuffleLabel() {
     auto label = std::make_shared<UIText>(w, h, "SHUFFLE!", "shuffle");
     label->setPivotX(w / 2);
     label->setPivotY(h / 2);
-    label->setScale(_tableScale);
-    const double scaledWidth = w * _tableScale;
-    const double windowSize = _maskSize * _tableScale;
+    label->setScale(_constantTableMaskScale);
+    const double scaledWidth = w * _constantTableMaskScale;
     label->setX(GlobalState::screenWidth + offScreenShare * scaledWidth);
-    label->setY(_maskY + windowSize / 2);
+    label->setY(_constantTableMaskY + _constantTableMaskHeight / 2);
     _greatMoveLayer->addChild(label);
     _shuffleLabel = label;
     tweenTo(label, shuffleLabelInSeconds, rt::Transitions::easeOut)
-        ->animate(propertyOf(label, &rt::DisplayObject::x, &rt::DisplayObject::setX), _maskX + windowSize / 2)
+        ->animate(propertyOf(label, &rt::DisplayObject::x, &rt::DisplayObject::setX),
+                  _constantTableMaskX + _constantTableMaskWidth / 2)
         .setOnComplete(guarded([](GamePlayScene& s) { s.turnShuffleLabel(0); }));
 }
 
