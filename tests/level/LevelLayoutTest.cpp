@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/Tile.h"
@@ -245,6 +246,66 @@ TEST(LevelLayout, AfterATotemSettleTheWindowSlidesAndPlaysTheMatchesItFinds) {
     EXPECT_NEAR(mask.top, window.top, near);
     EXPECT_NEAR(mask.left, window.left, near);
     EXPECT_NEAR(mask.right, window.right, near);
+}
+
+TEST(LevelLayout, ATurnDuringTheSlideStillEndsWithTheBoardAtItsFocus) {
+    LevelDriver driver(totemLevel());
+    ASSERT_TRUE(driver.runUntilPlayable());
+    GamePlayScene& scene = *driver.scene();
+    const auto& table = driver.table();
+    ASSERT_TRUE(driver.swap(1, 2, 0, 2));
+    ASSERT_TRUE(test::stepUntil(driver.app(), [&] { return scene.focusMoveCount() == 1; }));
+    driver.step(frames(GamePlayScene::focusMoveSeconds / 3));
+    driver.app().resize(600, 1024);
+    ASSERT_GT(driver.runUntilRest(), 0);
+    EXPECT_NEAR(table->x(), scene.tableXAtColumn(0), near);
+    EXPECT_NEAR(table->y(), scene.tableYAtRow(3), near);
+    EXPECT_NEAR(table->scaleX(), scene.constantTableMaskScale(), near);
+}
+
+// A 12 x 9 magitek level stepping from window (0, 0) to (3, 0). The bottom-row swap of (0, 2) and (0, 3)
+// lines up three 1s behind a row bomb, whose blast frees the totem at (0, 4); a bare cover at (2, 6) is
+// all the magitek left in the first window then. The second totem, at (10, 4), waits in the next one.
+json magitekLevel() {
+    auto cells = test::quietBoard(12, 9);
+    auto row0 = cells.back();
+    row0[0] = "11";
+    row0[1] = "1";
+    row0[2] = "2";
+    row0[3] = "1";
+    cells.back() = row0;
+    json level = test::paintedLevel(test::joined(cells), 5);
+    test::withoutRefill(level);
+    for (auto [r, c] : {std::pair{0, 4}, std::pair{10, 4}}) {
+        auto& cell = test::cellOf(level, r, c);
+        cell.erase("oc");
+        cell["tob"] = "mtt";
+        cell["mt"] = 1;
+    }
+    test::cellOf(level, 2, 6)["mt"] = 1;
+    level["tables"][0]["focus_order"] = json::array({{{"r", 0}, {"c", 0}}, {{"r", 3}, {"c", 0}}});
+    return level;
+}
+
+TEST(LevelLayout, OnAMagitekLevelTheBareCoversBreakBeforeTheWindowMovesOn) {
+    LevelDriver driver(magitekLevel());
+    ASSERT_TRUE(driver.runUntilPlayable());
+    GamePlayScene& scene = *driver.scene();
+    const auto& table = driver.table();
+    ASSERT_TRUE(table->getTileAtRowColumn(2, 6)->isMagiteked());
+    ASSERT_TRUE(driver.swap(0, 2, 0, 3));
+    // The cover breaks at the first settle while the window still stands at row 0; the next settle moves it.
+    ASSERT_TRUE(
+        test::stepUntil(driver.app(), [&] { return !table->getTileAtRowColumn(2, 6)->isMagiteked(); }));
+    EXPECT_DOUBLE_EQ(table->getFocusingRow(), 0);
+    EXPECT_EQ(scene.focusMoveCount(), 0);
+    EXPECT_TRUE(scene.animatingFalling()) << "the clearing plays out as a cascade";
+    EXPECT_FALSE(scene.swappable());
+    ASSERT_TRUE(test::stepUntil(driver.app(), [&] { return scene.focusMoveCount() == 1; }));
+    EXPECT_DOUBLE_EQ(table->getFocusingRow(), 3);
+    ASSERT_GT(driver.runUntilRest(), 0);
+    EXPECT_NEAR(table->y(), scene.tableYAtRow(3), near);
+    EXPECT_TRUE(table->getTileAtRowColumn(10, 4)->isMagiteked()) << "the next window's cover stays";
 }
 
 // ---- Turning the screen ----
