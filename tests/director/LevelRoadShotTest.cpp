@@ -205,7 +205,8 @@ TEST_P(LevelRoad, FromTheStartMenuThroughAWinAndALossBackToTheMap) {
 
     playTheMove(first);
     WonGameDialog& won = ended<WonGameDialog>();
-    app().steps(frames(2.5));
+    // The chain and the last star's effect over.
+    app().steps(frames(3.5));
     EXPECT_EQ(won.animationStarIndex(), 3) << "three stars at " << won.score();
     shot(6, "won-three-stars");
 
