@@ -26,6 +26,7 @@
 #include "support/game/GlobalsGuard.h"
 #include "support/game/LevelDriver.h"
 #include "support/game/PaintedLevel.h"
+#include "support/runtime/LogCapture.h"
 
 namespace bm {
 namespace {
@@ -197,6 +198,7 @@ TEST_P(LevelRoundTrip, TheDialogHandsOverToTheNextSceneAndDialog) {
     ASSERT_EQ(platform->advertRequests, 0);
     std::weak_ptr<UIDialog> dialog = driver->director().currentDialog();
     std::weak_ptr<BaseScene> played = driver->director().currentScene();
+    test::LogCapture log;
     press(*driver, c.press);
     ASSERT_TRUE(test::stepUntil(driver->app(), [&] { return dialog.expired(); })) << "never handed over";
     EXPECT_TRUE(played.expired()) << "the finished level is freed";
@@ -206,6 +208,7 @@ TEST_P(LevelRoundTrip, TheDialogHandsOverToTheNextSceneAndDialog) {
         auto* level = dynamic_cast<GamePlayScene*>(director.currentScene().get());
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(level->level(), c.levelAfter);
+        EXPECT_EQ(log.count("scene: LobbyScene is up"), 0) << "straight back, without the map";
     } else {
         ASSERT_NO_FATAL_FAILURE(settleMap(*driver));
     }
