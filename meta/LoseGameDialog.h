@@ -15,8 +15,9 @@ namespace bm {
 class LoseGameDialog : public LeaderboardDialog {
   public:
     // Shares of the background's height (y, below the centre) and width (x).
-    static constexpr double energyMarkY = -0.25;
-    static constexpr double titleY = -0.1;
+    // The band grows about its middle to hold the goal block, so the title stands well above it.
+    static constexpr double energyMarkY = -0.28;
+    static constexpr double titleY = -0.13;
     static constexpr double bandY = 0.06;
     static constexpr double bandHeight = 0.24;
     static constexpr double goalSymbolX = -0.3;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -94,6 +95,10 @@ class LoadedGame {
         // When set, makes the platform layer over the storage folder instead of the scripted one.
         std::function<std::unique_ptr<PlatformInterface>(const std::filesystem::path& storage)>
             makePlatform{};
+        // Files of the test's own (a path under the tree, e.g. "g3/json/level-types-v0008.json", and its
+        // text), written over what the tree holds; needs a tree of the test's own (not `generatedTree`
+        // alone).
+        std::map<std::string, std::string> files{};
     };
 
     explicit LoadedGame(Setup setup) {
@@ -104,6 +109,11 @@ class LoadedGame {
             writePlayableTree(tree.path());
         else if (ownTree)
             writeSmallTree(tree.path());
+        for (const auto& [file, text] : setup.files) {
+            // A linked table is replaced, never written through to the generated one.
+            std::filesystem::remove(tree.path() / file);
+            writeFile(tree.path() / file, text);
+        }
         startup = std::make_unique<Startup>(setup.width, setup.height,
                                             ownTree ? tree.path() : generatedTreeParent());
         startup->storage = storage.path();
