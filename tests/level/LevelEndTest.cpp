@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "shell/lang/Localizer.h"
 #include "support/game/LevelDriver.h"
 #include "support/game/PaintedLevel.h"
+#include "support/runtime/LogCapture.h"
 
 namespace bm {
 namespace {
@@ -212,12 +214,15 @@ INSTANTIATE_TEST_SUITE_P(Wins, LevelWinNewLevel,
                                            NewLevelCase{"Repeated", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// One small level of each type, won with its one move: banner, bonus, cash-in, record and the won dialog.
+// One small level of each type, won with its one bottom-row move (banner, bonus, cash-in, record and the won
+// dialog) or lost with a move that misses the goal.
 struct TypeCase {
     const char* name;
     int type;
     bool rowBomb;
     std::function<void(json&)> shape;
+    // The goal's counter after a move that missed it.
+    std::string lostCounter;
 };
 
 void emptyCell(json& level, int r, int c) {
@@ -225,15 +230,79 @@ void emptyCell(json& level, int r, int c) {
     test::cellOf(level, r, c).erase("tob");
 }
 
+// The small level of a type case: three rows of five with `top` as the top row, `moves` moves.
+json typeLevel(const TypeCase& c, int moves, const std::string& top = "3 4 5 3 4") {
+    json level = test::paintedLevel({top, "4 5 3 4 5", c.rowBomb ? "11 1 2 1 3" : "1 1 2 1 3"}, c.type);
+    level["lm"] = moves;
+    c.shape(level);
+    return level;
+}
+
+// Every goal sits on the bottom row or the middle row's first cell, reached by the bottom-row swap.
+const std::vector<TypeCase>& typeCases() {
+    static const std::vector<TypeCase> cases{
+        TypeCase{"WaterRise", 1, false,
+                 [](json& l) {
+                     for (int c = 0; c < 5; ++c)
+                         test::cellOf(l, 0, c)["wl"] = 1;
+                     test::cellOf(l, 0, 0)["wo"] = 1;
+                     l["tables"][0]["wi"] = 2;
+                 },
+                 "0/2"},
+        TypeCase{"TreasureHunt", 2, false,
+                 [](json& l) {
+                     test::cellOf(l, 0, 0)["cl"] = 1;
+                     test::cellOf(l, 0, 1)["cl"] = 1;
+                     l["tables"][0]["tboxes"] = json::array({{{"sz", 1}, {"r", 0}, {"c", 1}, {"rt", 1}}});
+                 },
+                 "0/1"},
+        TypeCase{"TotemRescue", 3, false,
+                 [](json& l) {
+                     emptyCell(l, 1, 0);
+                     l["tables"][0]["totems"] = json::array({{{"r", 1}, {"c", 0}}});
+                     test::cellOf(l, 0, 0)["fl"] = 1;
+                 },
+                 "0/1"},
+        TypeCase{"FireOut", 4, true, [](json& l) { test::cellOf(l, 0, 4)["ft"] = 1; }, "1"},
+        TypeCase{"MagitekRescue", 5, true,
+                 [](json& l) {
+                     emptyCell(l, 0, 4);
+                     test::cellOf(l, 0, 4)["tob"] = "mtt";
+                     test::cellOf(l, 0, 4)["mt"] = 1;
+                 },
+                 "0/1"},
+        TypeCase{"AuraGrowth", 6, false,
+                 [](json& l) {
+                     test::cellOf(l, 0, 0)["ar"] = 1;
+                     l["nra"] = 3;
+                 },
+                 "1/3"},
+        TypeCase{"LightningOut", 7, true, [](json& l) { test::cellOf(l, 0, 4)["ln"] = 1; }, "1"},
+        TypeCase{"ColourHunt", 8, false, [](json& l) { l["nja"] = 3; }, "0/3"},
+        TypeCase{"MedalHunt", 9, false,
+                 [](json& l) {
+                     emptyCell(l, 1, 0);
+                     test::cellOf(l, 1, 0)["tob"] = "md";
+                     test::cellOf(l, 0, 0)["fll"] = 1;
+                     l["nrm"] = 1;
+                 },
+                 "0/1"}};
+    return cases;
+}
+
+void PrintTo(const TypeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::string typeCaseName(const ::testing::TestParamInfo<TypeCase>& info) {
+    return info.param.name;
+}
+
 class LevelWinTypes : public ::testing::TestWithParam<TypeCase> {};
 
 TEST_P(LevelWinTypes, APlayThroughEndsInTheWonDialogWithTheScoreRecorded) {
     const TypeCase& c = GetParam();
-    json level =
-        test::paintedLevel({"3 4 5 3 4", "4 5 3 4 5", c.rowBomb ? "11 1 2 1 3" : "1 1 2 1 3"}, c.type);
-    level["lm"] = 4;
-    c.shape(level);
-    LevelDriver driver(level);
+    LevelDriver driver(typeLevel(c, 4));
     ASSERT_TRUE(driver.runUntilPlayable());
     GamePlayScene& scene = *driver.scene();
     ASSERT_TRUE(driver.swap(0, 2, 0, 3));
@@ -244,50 +313,45 @@ TEST_P(LevelWinTypes, APlayThroughEndsInTheWonDialogWithTheScoreRecorded) {
     EXPECT_EQ(player().getScoresHolder()->getScoreAtStage(1), scene.score());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, LevelWinTypes,
-    ::testing::Values(
-        TypeCase{"WaterRise", 1, false,
-                 [](json& l) {
-                     for (int c = 0; c < 5; ++c)
-                         test::cellOf(l, 0, c)["wl"] = 1;
-                     test::cellOf(l, 0, 0)["wo"] = 1;
-                     l["tables"][0]["wi"] = 2;
-                 }},
-        TypeCase{"TreasureHunt", 2, false,
-                 [](json& l) {
-                     test::cellOf(l, 0, 0)["cl"] = 1;
-                     test::cellOf(l, 0, 1)["cl"] = 1;
-                     l["tables"][0]["tboxes"] = json::array({{{"sz", 1}, {"r", 0}, {"c", 1}, {"rt", 1}}});
-                 }},
-        TypeCase{"TotemRescue", 3, false,
-                 [](json& l) {
-                     emptyCell(l, 1, 0);
-                     l["tables"][0]["totems"] = json::array({{{"r", 1}, {"c", 0}}});
-                     test::cellOf(l, 0, 0)["fl"] = 1;
-                 }},
-        TypeCase{"FireOut", 4, true, [](json& l) { test::cellOf(l, 0, 4)["ft"] = 1; }},
-        TypeCase{"MagitekRescue", 5, true,
-                 [](json& l) {
-                     emptyCell(l, 0, 4);
-                     test::cellOf(l, 0, 4)["tob"] = "mtt";
-                     test::cellOf(l, 0, 4)["mt"] = 1;
-                 }},
-        TypeCase{"AuraGrowth", 6, false,
-                 [](json& l) {
-                     test::cellOf(l, 0, 0)["ar"] = 1;
-                     l["nra"] = 3;
-                 }},
-        TypeCase{"LightningOut", 7, true, [](json& l) { test::cellOf(l, 0, 4)["ln"] = 1; }},
-        TypeCase{"ColourHunt", 8, false, [](json& l) { l["nja"] = 3; }},
-        TypeCase{"MedalHunt", 9, false,
-                 [](json& l) {
-                     emptyCell(l, 1, 0);
-                     test::cellOf(l, 1, 0)["tob"] = "md";
-                     test::cellOf(l, 0, 0)["fll"] = 1;
-                     l["nrm"] = 1;
-                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Types, LevelWinTypes, ::testing::ValuesIn(typeCases()), typeCaseName);
+
+// The same levels with one move, spent on the top row away from every goal, and the offer declined.
+class LevelLoseTypes : public ::testing::TestWithParam<TypeCase> {};
+
+TEST_P(LevelLoseTypes, DecliningTheOfferEndsInOneLostDialogWithTheCounterAsShown) {
+    const TypeCase& c = GetParam();
+    LevelDriver driver(typeLevel(c, 1, "3 3 5 4 4"));
+    ASSERT_TRUE(driver.runUntilPlayable());
+    const int stored = player().getScoresHolder()->getScoreAtStage(1);
+    GamePlayScene& scene = *driver.scene();
+    ASSERT_TRUE(driver.swap(2, 2, 1, 2));
+    for (int i = 0; i < frames(10) && !scene.buyMoveDialog(); ++i)
+        driver.step();
+    ASSERT_NE(scene.buyMoveDialog(), nullptr);
+    EXPECT_FALSE(scene.didWin());
+    const std::string counter = driver.counter();
+    EXPECT_EQ(counter, c.lostCounter);
+
+    test::LogCapture log;
+    ASSERT_NE(scene.buyMoveDialog()->closeButton(), nullptr);
+    trigger(*scene.buyMoveDialog()->closeButton());
+    // Every lost dialog that came to the front: a second loseGame would bring a new one.
+    std::set<const void*> lostDialogs;
+    for (int i = 0; i < frames(5); ++i) {
+        driver.step();
+        if (driver.ending() == LevelDriver::Ending::Lost)
+            lostDialogs.insert(driver.director().currentDialog().get());
+    }
+    ASSERT_EQ(driver.ending(), LevelDriver::Ending::Lost);
+    EXPECT_EQ(lostDialogs.size(), 1u);
+    EXPECT_FALSE(log.contains("a dialog opened over another"));
+    auto* lost = dynamic_cast<LoseGameDialog*>(driver.director().currentDialog().get());
+    ASSERT_NE(lost, nullptr);
+    EXPECT_EQ(lost->progressText(), counter);
+    EXPECT_EQ(player().getScoresHolder()->getScoreAtStage(1), stored) << "a loss records no score";
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, LevelLoseTypes, ::testing::ValuesIn(typeCases()), typeCaseName);
 
 // ---- LevelOutOfMoves ----
 
