@@ -358,8 +358,9 @@ INSTANTIATE_TEST_SUITE_P(Types, LevelLoseTypes, ::testing::ValuesIn(typeCases())
 // A level that runs out of moves with the move: 1 of 30 jewels in one move, `gold` in the purse.
 class LevelOutOfMoves : public ::testing::Test {
   protected:
-    // The stored player has `gold`; `serverId` above 0 gives it an account, `online` the network.
-    void start(int gold, int serverId = -1, bool online = true) {
+    // The stored player has `gold`; `serverId` above 0 gives it an account, `online` the network. `level`
+    // must run out of moves with the bottom-row swap.
+    void start(int gold, int serverId = -1, bool online = true, json level = huntBoard(1, 30)) {
         test::LevelDriver::Options options;
         options.setup.seed = [=](test::ScriptedPlatform& p) {
             p.networkAvailable = online;
@@ -370,7 +371,7 @@ class LevelOutOfMoves : public ::testing::Test {
             states.maxEnergy = 5;
             p.savePlayer(states);
         };
-        _driver = std::make_unique<LevelDriver>(huntBoard(1, 30), std::move(options));
+        _driver = std::make_unique<LevelDriver>(std::move(level), std::move(options));
         ASSERT_TRUE(_driver->runUntilPlayable());
         ASSERT_EQ(player().gold(), gold);
         playTheMove(*_driver);
@@ -437,6 +438,32 @@ TEST_F(LevelOutOfMoves, BuyingWithTheGoldAddsFiveMovesAndPlayGoesOn) {
     EXPECT_TRUE(scene().swappable());
     EXPECT_EQ(_driver->movesLeft(), 5);
     EXPECT_EQ(director().currentDialog(), nullptr);
+}
+
+TEST_F(LevelOutOfMoves, TheBoughtMovesPlayOnToAWinThatRecordsTheMovesItTook) {
+    // Six 1s in one move. Nothing refills: the bottom-row swap takes three, and after the fall the swap of
+    // (2, 3) with (1, 3) lines up the other three on the middle row.
+    json level = test::paintedLevel({"3 4 5 1 3 4", "4 5 3 2 1 1", "1 1 2 1 3 5"}, 8);
+    level["nja"] = 6;
+    level["lm"] = 1;
+    test::withoutRefill(level);
+    start(20, -1, true, level);
+    EXPECT_EQ(_driver->counter(), "3/6");
+    trigger(*offer().buyButton());
+    ASSERT_EQ(scene().limitMoves(), 6);
+    ASSERT_TRUE(_driver->runUntilRest());
+    ASSERT_TRUE(_driver->swap(2, 3, 1, 3));
+    for (int i = 0; i < frames(5) && !scene().didWin(); ++i)
+        _driver->step();
+    ASSERT_TRUE(scene().didWin());
+    const int scoreAtWin = scene().score();
+    ASSERT_TRUE(runUntilEnded(*_driver, 60));
+    EXPECT_EQ(_driver->ending(), LevelDriver::Ending::Won);
+    EXPECT_EQ(scene().usedMovesSnapshot(), 2);
+    EXPECT_EQ(scene().usedMoves(), 6) << "the four moves left became bonus bombs";
+    EXPECT_GE(scene().score(), scoreAtWin + 4 * 3000);
+    EXPECT_EQ(player().getScoresHolder()->getScoreAtStage(1), scene().score());
+    EXPECT_EQ(player().gold(), 11);
 }
 
 TEST_F(LevelOutOfMoves, WithoutTheGoldBuyOpensTheShopAndTheGoldBoughtThereResumesOnce) {
