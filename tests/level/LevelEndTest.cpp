@@ -386,6 +386,15 @@ class LevelOutOfMoves : public ::testing::Test {
     T* front() {
         return dynamic_cast<T*>(director().currentDialog().get());
     }
+    // A finger's tap on the stage at the middle of `target`, pressed and lifted within one frame.
+    void tapOn(const rt::DisplayObject& target) {
+        const rt::Rectangle box = target.getBounds(nullptr);
+        const auto x = static_cast<float>(box.x + box.width / 2);
+        const auto y = static_cast<float>(box.y + box.height / 2);
+        _driver->app().pointer(1, rt::PointerPhase::Began, x, y);
+        _driver->app().pointer(1, rt::PointerPhase::Ended, x, y);
+        _driver->step();
+    }
     void closeFront() {
         auto dialog = director().currentDialog();
         ASSERT_NE(dialog, nullptr);
@@ -533,6 +542,25 @@ TEST_F(LevelOutOfMoves, ClosingTheOfferLosesTheLevelOnceWithTheCounterAsShown) {
     ASSERT_NE(lost, nullptr);
     EXPECT_EQ(lost->progressText(), "3/30");
     EXPECT_EQ(player().gold(), 20);
+}
+
+TEST_F(LevelOutOfMoves, TheOfferTakesNoTapWhileItSlidesAwayToTheLoss) {
+    start(0);
+    _driver->step(frames(0.5));
+    test::LogCapture log;
+    const std::shared_ptr<BuyMoveDialog> leaving = scene().buyMoveDialog();
+    tapOn(*leaving->closeButton());
+    ASSERT_EQ(scene().buyMoveDialog(), nullptr);
+    bool shop = false;
+    for (int i = 0; i < frames(3) && _driver->ending() == LevelDriver::Ending::None; ++i) {
+        // Buy without the gold would open the shop over a level that is already lost.
+        if (leaving->parent() && leaving->buyButton()) tapOn(*leaving->buyButton());
+        _driver->step();
+        shop = shop || front<GoldShopDialog>() != nullptr;
+    }
+    EXPECT_FALSE(shop);
+    EXPECT_EQ(_driver->ending(), LevelDriver::Ending::Lost);
+    EXPECT_FALSE(log.contains("a dialog opened over another"));
 }
 
 }  // namespace
