@@ -51,7 +51,8 @@ TEST(LevelDriver, PlayingAgainAfterALossStartsAFreshSceneWithTheFirstPlaysBoard)
     level["lm"] = 1;
     LevelDriver driver(level);
     ASSERT_TRUE(driver.runUntilPlayable());
-    const GamePlayScene* first = driver.scene();
+    // Weak: the new scene may take the freed one's address.
+    const std::weak_ptr<rt::DisplayObject> first = driver.director().currentScene();
     const auto board = driver.picture();
     auto move = driver.table()->getBiggestMoves();
     ASSERT_TRUE(move);
@@ -68,7 +69,7 @@ TEST(LevelDriver, PlayingAgainAfterALossStartsAFreshSceneWithTheFirstPlaysBoard)
 
     driver.playAgain();
     ASSERT_TRUE(driver.runUntilPlayable());
-    EXPECT_NE(driver.scene(), first);
+    EXPECT_NE(driver.scene(), first.lock().get());
     EXPECT_EQ(driver.movesLeft(), 1);
     EXPECT_EQ(driver.score(), 0);
     EXPECT_EQ(driver.picture(), board);
