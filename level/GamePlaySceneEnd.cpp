@@ -329,6 +329,8 @@ void GamePlayScene::removeBuyMoveDialog(std::shared_ptr<BuyMoveDialog> dialog, b
     _buyMoveDialog.reset();
     dialog->setBuyMoveCallback(nullptr);
     dialog->setDialogClosedCallback(nullptr);
+    // Its Buy would still open the gold shop, over a level that goes on or is lost.
+    dialog->setTouchable(false);
     playSound("ingame-dialog-out");
     tweenTo(dialog, bannerSlideSeconds, rt::Transitions::easeOut)
         ->animate(yOf(dialog), belowScreenY(dialog->height()))

@@ -79,6 +79,9 @@ class Application {
     int run();
     // Runs one frame covering dt seconds. The caller moves the clock (a ManualClock in tests).
     void step(double dt);
+    // Steps 1 to 5 of a frame, drawing nothing: as a frame's work never depends on its drawing, benchmarks
+    // of the game's logic leave the drawing out.
+    void stepWithoutDrawing(double dt);
     // Draws the stage and the render hooks and presents, whether or not anything changed (screenshots).
     void render();
 

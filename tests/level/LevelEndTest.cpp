@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "shell/lang/Localizer.h"
 #include "support/game/LevelDriver.h"
 #include "support/game/PaintedLevel.h"
+#include "support/runtime/LogCapture.h"
 
 namespace bm {
 namespace {
@@ -212,12 +214,15 @@ INSTANTIATE_TEST_SUITE_P(Wins, LevelWinNewLevel,
                                            NewLevelCase{"Repeated", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// One small level of each type, won with its one move: banner, bonus, cash-in, record and the won dialog.
+// One small level of each type, won with its one bottom-row move (banner, bonus, cash-in, record and the won
+// dialog) or lost with a move that misses the goal.
 struct TypeCase {
     const char* name;
     int type;
     bool rowBomb;
     std::function<void(json&)> shape;
+    // The goal's counter after a move that missed it.
+    std::string lostCounter;
 };
 
 void emptyCell(json& level, int r, int c) {
@@ -225,15 +230,79 @@ void emptyCell(json& level, int r, int c) {
     test::cellOf(level, r, c).erase("tob");
 }
 
+// The small level of a type case: three rows of five with `top` as the top row, `moves` moves.
+json typeLevel(const TypeCase& c, int moves, const std::string& top = "3 4 5 3 4") {
+    json level = test::paintedLevel({top, "4 5 3 4 5", c.rowBomb ? "11 1 2 1 3" : "1 1 2 1 3"}, c.type);
+    level["lm"] = moves;
+    c.shape(level);
+    return level;
+}
+
+// Every goal sits on the bottom row or the middle row's first cell, reached by the bottom-row swap.
+const std::vector<TypeCase>& typeCases() {
+    static const std::vector<TypeCase> cases{
+        TypeCase{"WaterRise", 1, false,
+                 [](json& l) {
+                     for (int c = 0; c < 5; ++c)
+                         test::cellOf(l, 0, c)["wl"] = 1;
+                     test::cellOf(l, 0, 0)["wo"] = 1;
+                     l["tables"][0]["wi"] = 2;
+                 },
+                 "0/2"},
+        TypeCase{"TreasureHunt", 2, false,
+                 [](json& l) {
+                     test::cellOf(l, 0, 0)["cl"] = 1;
+                     test::cellOf(l, 0, 1)["cl"] = 1;
+                     l["tables"][0]["tboxes"] = json::array({{{"sz", 1}, {"r", 0}, {"c", 1}, {"rt", 1}}});
+                 },
+                 "0/1"},
+        TypeCase{"TotemRescue", 3, false,
+                 [](json& l) {
+                     emptyCell(l, 1, 0);
+                     l["tables"][0]["totems"] = json::array({{{"r", 1}, {"c", 0}}});
+                     test::cellOf(l, 0, 0)["fl"] = 1;
+                 },
+                 "0/1"},
+        TypeCase{"FireOut", 4, true, [](json& l) { test::cellOf(l, 0, 4)["ft"] = 1; }, "1"},
+        TypeCase{"MagitekRescue", 5, true,
+                 [](json& l) {
+                     emptyCell(l, 0, 4);
+                     test::cellOf(l, 0, 4)["tob"] = "mtt";
+                     test::cellOf(l, 0, 4)["mt"] = 1;
+                 },
+                 "0/1"},
+        TypeCase{"AuraGrowth", 6, false,
+                 [](json& l) {
+                     test::cellOf(l, 0, 0)["ar"] = 1;
+                     l["nra"] = 3;
+                 },
+                 "1/3"},
+        TypeCase{"LightningOut", 7, true, [](json& l) { test::cellOf(l, 0, 4)["ln"] = 1; }, "1"},
+        TypeCase{"ColourHunt", 8, false, [](json& l) { l["nja"] = 3; }, "0/3"},
+        TypeCase{"MedalHunt", 9, false,
+                 [](json& l) {
+                     emptyCell(l, 1, 0);
+                     test::cellOf(l, 1, 0)["tob"] = "md";
+                     test::cellOf(l, 0, 0)["fll"] = 1;
+                     l["nrm"] = 1;
+                 },
+                 "0/1"}};
+    return cases;
+}
+
+void PrintTo(const TypeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::string typeCaseName(const ::testing::TestParamInfo<TypeCase>& info) {
+    return info.param.name;
+}
+
 class LevelWinTypes : public ::testing::TestWithParam<TypeCase> {};
 
 TEST_P(LevelWinTypes, APlayThroughEndsInTheWonDialogWithTheScoreRecorded) {
     const TypeCase& c = GetParam();
-    json level =
-        test::paintedLevel({"3 4 5 3 4", "4 5 3 4 5", c.rowBomb ? "11 1 2 1 3" : "1 1 2 1 3"}, c.type);
-    level["lm"] = 4;
-    c.shape(level);
-    LevelDriver driver(level);
+    LevelDriver driver(typeLevel(c, 4));
     ASSERT_TRUE(driver.runUntilPlayable());
     GamePlayScene& scene = *driver.scene();
     ASSERT_TRUE(driver.swap(0, 2, 0, 3));
@@ -244,58 +313,54 @@ TEST_P(LevelWinTypes, APlayThroughEndsInTheWonDialogWithTheScoreRecorded) {
     EXPECT_EQ(player().getScoresHolder()->getScoreAtStage(1), scene.score());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, LevelWinTypes,
-    ::testing::Values(
-        TypeCase{"WaterRise", 1, false,
-                 [](json& l) {
-                     for (int c = 0; c < 5; ++c)
-                         test::cellOf(l, 0, c)["wl"] = 1;
-                     test::cellOf(l, 0, 0)["wo"] = 1;
-                     l["tables"][0]["wi"] = 2;
-                 }},
-        TypeCase{"TreasureHunt", 2, false,
-                 [](json& l) {
-                     test::cellOf(l, 0, 0)["cl"] = 1;
-                     test::cellOf(l, 0, 1)["cl"] = 1;
-                     l["tables"][0]["tboxes"] = json::array({{{"sz", 1}, {"r", 0}, {"c", 1}, {"rt", 1}}});
-                 }},
-        TypeCase{"TotemRescue", 3, false,
-                 [](json& l) {
-                     emptyCell(l, 1, 0);
-                     l["tables"][0]["totems"] = json::array({{{"r", 1}, {"c", 0}}});
-                     test::cellOf(l, 0, 0)["fl"] = 1;
-                 }},
-        TypeCase{"FireOut", 4, true, [](json& l) { test::cellOf(l, 0, 4)["ft"] = 1; }},
-        TypeCase{"MagitekRescue", 5, true,
-                 [](json& l) {
-                     emptyCell(l, 0, 4);
-                     test::cellOf(l, 0, 4)["tob"] = "mtt";
-                     test::cellOf(l, 0, 4)["mt"] = 1;
-                 }},
-        TypeCase{"AuraGrowth", 6, false,
-                 [](json& l) {
-                     test::cellOf(l, 0, 0)["ar"] = 1;
-                     l["nra"] = 3;
-                 }},
-        TypeCase{"LightningOut", 7, true, [](json& l) { test::cellOf(l, 0, 4)["ln"] = 1; }},
-        TypeCase{"ColourHunt", 8, false, [](json& l) { l["nja"] = 3; }},
-        TypeCase{"MedalHunt", 9, false,
-                 [](json& l) {
-                     emptyCell(l, 1, 0);
-                     test::cellOf(l, 1, 0)["tob"] = "md";
-                     test::cellOf(l, 0, 0)["fll"] = 1;
-                     l["nrm"] = 1;
-                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Types, LevelWinTypes, ::testing::ValuesIn(typeCases()), typeCaseName);
+
+// The same levels with one move, spent on the top row away from every goal, and the offer declined.
+class LevelLoseTypes : public ::testing::TestWithParam<TypeCase> {};
+
+TEST_P(LevelLoseTypes, DecliningTheOfferEndsInOneLostDialogWithTheCounterAsShown) {
+    const TypeCase& c = GetParam();
+    LevelDriver driver(typeLevel(c, 1, "3 3 5 4 4"));
+    ASSERT_TRUE(driver.runUntilPlayable());
+    const int stored = player().getScoresHolder()->getScoreAtStage(1);
+    GamePlayScene& scene = *driver.scene();
+    ASSERT_TRUE(driver.swap(2, 2, 1, 2));
+    for (int i = 0; i < frames(10) && !scene.buyMoveDialog(); ++i)
+        driver.step();
+    ASSERT_NE(scene.buyMoveDialog(), nullptr);
+    EXPECT_FALSE(scene.didWin());
+    const std::string counter = driver.counter();
+    EXPECT_EQ(counter, c.lostCounter);
+
+    test::LogCapture log;
+    ASSERT_NE(scene.buyMoveDialog()->closeButton(), nullptr);
+    trigger(*scene.buyMoveDialog()->closeButton());
+    // Every lost dialog that came to the front: a second loseGame would bring a new one.
+    std::set<const void*> lostDialogs;
+    for (int i = 0; i < frames(5); ++i) {
+        driver.step();
+        if (driver.ending() == LevelDriver::Ending::Lost)
+            lostDialogs.insert(driver.director().currentDialog().get());
+    }
+    ASSERT_EQ(driver.ending(), LevelDriver::Ending::Lost);
+    EXPECT_EQ(lostDialogs.size(), 1u);
+    EXPECT_FALSE(log.contains("a dialog opened over another"));
+    auto* lost = dynamic_cast<LoseGameDialog*>(driver.director().currentDialog().get());
+    ASSERT_NE(lost, nullptr);
+    EXPECT_EQ(lost->progressText(), counter);
+    EXPECT_EQ(player().getScoresHolder()->getScoreAtStage(1), stored) << "a loss records no score";
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, LevelLoseTypes, ::testing::ValuesIn(typeCases()), typeCaseName);
 
 // ---- LevelOutOfMoves ----
 
 // A level that runs out of moves with the move: 1 of 30 jewels in one move, `gold` in the purse.
 class LevelOutOfMoves : public ::testing::Test {
   protected:
-    // The stored player has `gold`; `serverId` above 0 gives it an account, `online` the network.
-    void start(int gold, int serverId = -1, bool online = true) {
+    // The stored player has `gold`; `serverId` above 0 gives it an account, `online` the network. `level`
+    // must run out of moves with the bottom-row swap.
+    void start(int gold, int serverId = -1, bool online = true, json level = huntBoard(1, 30)) {
         test::LevelDriver::Options options;
         options.setup.seed = [=](test::ScriptedPlatform& p) {
             p.networkAvailable = online;
@@ -306,7 +371,7 @@ class LevelOutOfMoves : public ::testing::Test {
             states.maxEnergy = 5;
             p.savePlayer(states);
         };
-        _driver = std::make_unique<LevelDriver>(huntBoard(1, 30), std::move(options));
+        _driver = std::make_unique<LevelDriver>(std::move(level), std::move(options));
         ASSERT_TRUE(_driver->runUntilPlayable());
         ASSERT_EQ(player().gold(), gold);
         playTheMove(*_driver);
@@ -320,6 +385,15 @@ class LevelOutOfMoves : public ::testing::Test {
     template <typename T>
     T* front() {
         return dynamic_cast<T*>(director().currentDialog().get());
+    }
+    // A finger's tap on the stage at the middle of `target`, pressed and lifted within one frame.
+    void tapOn(const rt::DisplayObject& target) {
+        const rt::Rectangle box = target.getBounds(nullptr);
+        const auto x = static_cast<float>(box.x + box.width / 2);
+        const auto y = static_cast<float>(box.y + box.height / 2);
+        _driver->app().pointer(1, rt::PointerPhase::Began, x, y);
+        _driver->app().pointer(1, rt::PointerPhase::Ended, x, y);
+        _driver->step();
     }
     void closeFront() {
         auto dialog = director().currentDialog();
@@ -373,6 +447,32 @@ TEST_F(LevelOutOfMoves, BuyingWithTheGoldAddsFiveMovesAndPlayGoesOn) {
     EXPECT_TRUE(scene().swappable());
     EXPECT_EQ(_driver->movesLeft(), 5);
     EXPECT_EQ(director().currentDialog(), nullptr);
+}
+
+TEST_F(LevelOutOfMoves, TheBoughtMovesPlayOnToAWinThatRecordsTheMovesItTook) {
+    // Six 1s in one move. Nothing refills: the bottom-row swap takes three, and after the fall the swap of
+    // (2, 3) with (1, 3) lines up the other three on the middle row.
+    json level = test::paintedLevel({"3 4 5 1 3 4", "4 5 3 2 1 1", "1 1 2 1 3 5"}, 8);
+    level["nja"] = 6;
+    level["lm"] = 1;
+    test::withoutRefill(level);
+    start(20, -1, true, level);
+    EXPECT_EQ(_driver->counter(), "3/6");
+    trigger(*offer().buyButton());
+    ASSERT_EQ(scene().limitMoves(), 6);
+    ASSERT_TRUE(_driver->runUntilRest());
+    ASSERT_TRUE(_driver->swap(2, 3, 1, 3));
+    for (int i = 0; i < frames(5) && !scene().didWin(); ++i)
+        _driver->step();
+    ASSERT_TRUE(scene().didWin());
+    const int scoreAtWin = scene().score();
+    ASSERT_TRUE(runUntilEnded(*_driver, 60));
+    EXPECT_EQ(_driver->ending(), LevelDriver::Ending::Won);
+    EXPECT_EQ(scene().usedMovesSnapshot(), 2);
+    EXPECT_EQ(scene().usedMoves(), 6) << "the four moves left became bonus bombs";
+    EXPECT_GE(scene().score(), scoreAtWin + 4 * 3000);
+    EXPECT_EQ(player().getScoresHolder()->getScoreAtStage(1), scene().score());
+    EXPECT_EQ(player().gold(), 11);
 }
 
 TEST_F(LevelOutOfMoves, WithoutTheGoldBuyOpensTheShopAndTheGoldBoughtThereResumesOnce) {
@@ -442,6 +542,25 @@ TEST_F(LevelOutOfMoves, ClosingTheOfferLosesTheLevelOnceWithTheCounterAsShown) {
     ASSERT_NE(lost, nullptr);
     EXPECT_EQ(lost->progressText(), "3/30");
     EXPECT_EQ(player().gold(), 20);
+}
+
+TEST_F(LevelOutOfMoves, TheOfferTakesNoTapWhileItSlidesAwayToTheLoss) {
+    start(0);
+    _driver->step(frames(0.5));
+    test::LogCapture log;
+    const std::shared_ptr<BuyMoveDialog> leaving = scene().buyMoveDialog();
+    tapOn(*leaving->closeButton());
+    ASSERT_EQ(scene().buyMoveDialog(), nullptr);
+    bool shop = false;
+    for (int i = 0; i < frames(3) && _driver->ending() == LevelDriver::Ending::None; ++i) {
+        // Buy without the gold would open the shop over a level that is already lost.
+        if (leaving->parent() && leaving->buyButton()) tapOn(*leaving->buyButton());
+        _driver->step();
+        shop = shop || front<GoldShopDialog>() != nullptr;
+    }
+    EXPECT_FALSE(shop);
+    EXPECT_EQ(_driver->ending(), LevelDriver::Ending::Lost);
+    EXPECT_FALSE(log.contains("a dialog opened over another"));
 }
 
 }  // namespace

@@ -87,6 +87,42 @@ TEST(StageRedraw, AFrameWithNothingChangedDrawsNothingWhileItsHandlersRun) {
     EXPECT_EQ(headless.app().frameCount(), 11);
 }
 
+TEST(StageRedraw, FramesWithoutDrawingRunTheirWorkAndLeaveTheChangesForTheNextDrawnFrame) {
+    test::HeadlessApp headless(100, 100);
+    Scene scene(headless);
+    headless.step();
+    long drawn = headless.app().drawnFrameCount();
+
+    int enterFrames = 0, hooks = 0, renderHooks = 0, ticks = 0;
+    scene.quad->addEventListener(Event::ENTER_FRAME, [&](Event&) {
+        ++enterFrames;
+        scene.quad->setX(scene.quad->x() + 1);
+    });
+    headless.app().addFrameHook(FramePhase::EnterFrame, [&](double) { ++hooks; });
+    headless.app().addFrameHook(FramePhase::Render, [&](double) { ++renderHooks; });
+    auto timer = Timer::create(1000.0 / 30.0);
+    timer->setOnTick([&](Timer&) { ++ticks; });
+    timer->start();
+    Juggler::shared()
+        .tween(scene.image, 10.0 / 30.0)
+        ->animate(Property::of(scene.image, &DisplayObject::x, &DisplayObject::setX), 140);
+
+    headless.setDrawing(false);
+    headless.steps(10);
+    EXPECT_EQ(enterFrames, 10);
+    EXPECT_EQ(hooks, 10);
+    EXPECT_EQ(ticks, 10);
+    EXPECT_DOUBLE_EQ(scene.image->x(), 140);
+    EXPECT_EQ(renderHooks, 0);
+    EXPECT_EQ(headless.app().drawnFrameCount(), drawn);
+    EXPECT_EQ(headless.app().frameCount(), 11);
+
+    headless.setDrawing(true);
+    headless.step();
+    EXPECT_EQ(renderHooks, 1);
+    EXPECT_EQ(headless.app().drawnFrameCount(), drawn + 1);
+}
+
 struct Change {
     std::string name;
     std::function<void(Scene&)> apply;

@@ -6,6 +6,7 @@
 #include "board/Table.h"
 #include "board/TileObject.h"
 #include "level/TutorialDialog.h"
+#include "meta/LobbyScene.h"
 #include "meta/LoseGameDialog.h"
 #include "meta/WonGameDialog.h"
 #include "runtime/app/Random.h"
@@ -17,15 +18,16 @@ namespace bm::test {
 using nlohmann::json;
 
 LevelDriver::LevelDriver(json level, Options options)
-    : _game(std::move(options.setup)), _level(options.level), _seedAtPlay(options.seed) {
+    : _game(std::move(options.setup)),
+      _level(options.level),
+      _draws(std::move(options.draws)),
+      _seed(options.seed) {
     if (!_game.loaded) return;
+    app().setDrawing(options.drawn);
     GameAssets::shared().setJsonObjectForTests("level-" + std::to_string(_level),
                                                std::make_shared<const json>(std::move(level)));
     if (options.beforeStart) options.beforeStart(_game);
-    rt::Random::shared().clearScript();
-    rt::Random::shared().seed(options.seed);
-    rt::Random::shared().script(options.draws);
-    director().goToGamePlayLevel(_level);
+    startLevel();
 }
 
 std::unique_ptr<LevelDriver> LevelDriver::fromFile(const std::filesystem::path& file, Options options) {
@@ -41,6 +43,35 @@ GamePlayScene* LevelDriver::scene() const {
 const std::shared_ptr<Table>& LevelDriver::table() const {
     static const std::shared_ptr<Table> none;
     return scene() ? scene()->table() : none;
+}
+
+void LevelDriver::playAgain() {
+    if (!_game.loaded) return;
+    // The result dialog's slide-away goes to the map: a level started under it would be left at once.
+    if (ending() != Ending::None) leaveToMap();
+    startLevel();
+}
+
+bool LevelDriver::leaveToMap() {
+    if (!_game.loaded) return false;
+    if (auto dialog = director().currentDialog(); dialog && dialog->closeButton()) {
+        rt::Event close(rt::Event::TRIGGERED, true);
+        dialog->closeButton()->dispatchEvent(close);
+    }
+    const auto atMap = [this] {
+        return !director().currentDialog() &&
+               dynamic_cast<const LobbyScene*>(director().currentScene().get());
+    };
+    stepUntil(app(), atMap);
+    return atMap();
+}
+
+void LevelDriver::startLevel() {
+    rt::Random::shared().clearScript();
+    rt::Random::shared().seed(_seed);
+    rt::Random::shared().script(_draws);
+    _seedAtPlay = _seed;
+    director().goToGamePlayLevel(_level);
 }
 
 void LevelDriver::step(int frames) {

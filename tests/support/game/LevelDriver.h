@@ -26,6 +26,8 @@ struct LevelDriverOptions {
     LoadedGame::Setup setup{.generatedTree = true};
     // Runs once the game is up, just before the level starts.
     std::function<void(LoadedGame&)> beforeStart{};
+    // Off: the driver's frames run the game's work and draw nothing (benchmarks).
+    bool drawn = true;
 };
 
 // Plays one level headless on the manual clock: the real start-up, the level object held under its key
@@ -45,6 +47,13 @@ class LevelDriver {
     const std::shared_ptr<Table>& table() const;
     rt::test::HeadlessApp& app() const { return _game.app(); }
     AppDirector& director() const { return _game.director(); }
+
+    // Starts the level again as the map's Play does: a new scene over the same level object, its draws
+    // scripted and seeded as for the first play. Over a result dialog, leaves for the map first.
+    void playAgain();
+    // Closes the result dialog in front and steps until the map is up with no dialog; false when it did
+    // not come within 20 s of real time.
+    bool leaveToMap();
 
     void step(int frames = 1);
     // Frames until the scene is revealed, or the level ended; the backgrounds decode on worker threads, so
@@ -68,8 +77,12 @@ class LevelDriver {
     std::vector<std::string> picture() const;
 
   private:
+    void startLevel();
+
     LoadedGame _game;
     int _level;
+    std::vector<double> _draws;
+    std::uint64_t _seed;
     std::optional<std::uint64_t> _seedAtPlay;
 };
 

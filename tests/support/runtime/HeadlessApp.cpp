@@ -41,7 +41,10 @@ HeadlessApp::~HeadlessApp() {
 
 void HeadlessApp::step(double dt) {
     _clock->advance(dt * 1000.0);
-    _app->step(dt);
+    if (_drawing)
+        _app->step(dt);
+    else
+        _app->stepWithoutDrawing(dt);
 }
 
 void HeadlessApp::steps(int count, double dt) {
