@@ -89,6 +89,7 @@ GamePlayScene::GamePlayScene(CreateKey, GameRecord record) : _record(std::move(r
     _hudLayer->setAlpha(0);
     _ingameUI = std::make_shared<IngameUI>(level());
     _hudLayer->addChild(_ingameUI);
+    createHammerUI();
     _aboveHudLayer = newLayer(*_overlayGameLayer);
     _boosterLayer = newLayer(*_overlayGameLayer);
     _greatMoveLayer = newLayer(*_overlayGameLayer);
@@ -336,6 +337,7 @@ void GamePlayScene::updateSize() {
     if (_table) _table->setScale(_tableScale);
     _nonMaskLayer->setScale(_tableScale);
     layOutBannersAndCover();
+    layoutHammerUI();
 }
 
 void GamePlayScene::checkDoneLoading() {
