@@ -362,8 +362,9 @@ class GamePlayScene : public BaseScene {
     void useHammerSuccess(int used, ResultCode code);
     // Where the hammer clip stands for a struck cell, in the booster layer's (screen) coordinates.
     rt::Point hammerClipPosition(const Tile& tile) const;
-    // The next praise word for a combo counter, remembered in previousGreatMoveType.
-    int chooseGreatMoveType(int combo);
+    // The praise word for a combo counter of 8 or more, never `previous` within a band; draws from
+    // rt::Random and updates `previous` (-1 after the strongest word, so any word may follow).
+    static int chooseGreatMoveType(int combo, int& previous);
     const std::shared_ptr<HammerUI>& hammerUI() const { return _hammerUI; }
     // The hammer image while hammer mode is on; null otherwise.
     const std::shared_ptr<rt::Image>& hammerImage() const { return _hammerImage; }

@@ -9,7 +9,8 @@ namespace bm {
 
 void GamePlayScene::checkGreatMove() {
     if (!_startedTheGame || _scoreCombo < greatMoveMinCombo || _geningBomb) return;
-    auto banner = std::make_shared<GreatMoveAnimation>(chooseGreatMoveType(_scoreCombo));
+    auto banner =
+        std::make_shared<GreatMoveAnimation>(chooseGreatMoveType(_scoreCombo, _previousGreatMoveType));
     const double half = _maskSize * _tableScale / 2;
     banner->setX(_maskX + half);
     banner->setY(_maskY + half);
@@ -18,10 +19,10 @@ void GamePlayScene::checkGreatMove() {
     banner->beginAnimation();
 }
 
-int GamePlayScene::chooseGreatMoveType(int combo) {
+int GamePlayScene::chooseGreatMoveType(int combo, int& previous) {
     if (combo > greatMoveSecondBandTop) {
         // After the strongest word any word may follow.
-        _previousGreatMoveType = -1;
+        previous = -1;
         return 6;
     }
     const int first = combo <= greatMoveFirstBandTop ? 0 : 4;
@@ -29,8 +30,8 @@ int GamePlayScene::chooseGreatMoveType(int combo) {
     int number = 0;
     do {
         number = first + std::min(count - 1, static_cast<int>(rt::Random::shared().next() * count));
-    } while (number == _previousGreatMoveType);
-    _previousGreatMoveType = number;
+    } while (number == previous);
+    previous = number;
     return number;
 }
 
