@@ -15,6 +15,7 @@
 #include "meta/BuyItemDialog.h"
 #include "player/Player.h"
 #include "runtime/display/Image.h"
+#include "shell/GlobalState.h"
 #include "support/game/LevelDriver.h"
 #include "support/game/PaintedLevel.h"
 
@@ -345,6 +346,58 @@ TEST(HammerHover, TheImageAndHighlightFollowThePointerButNotOntoAWarpCell) {
     EXPECT_TRUE(level.control().isActivated());
     EXPECT_EQ(Player::singleton()->getHammer(), 3) << "hovering strikes nothing";
 }
+
+// ---- Where the control stands ----
+
+struct ScreenCase {
+    friend void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+    std::string name;
+    int width, height;
+};
+
+class HammerLayout : public testing::TestWithParam<ScreenCase> {};
+
+// Landscape: the panel's scale, centred under the panel at 0.74074 of the height. Portrait: in the
+// bottom right corner, centred in the square of the space left below the board window, fitted to 90 % of
+// that space when taller.
+TEST_P(HammerLayout, TheControlFollowsThePanelOrTheSpaceBelowTheBoard) {
+    const ScreenCase& c = GetParam();
+    HammerLevel level;
+    ASSERT_TRUE(level.ready());
+    level.driver.app().resize(c.width, c.height);
+    level.driver.step();
+    ASSERT_EQ(GlobalState::isVertical, c.height > c.width);
+    GamePlayScene& scene = level.scene();
+    const HammerUI& control = level.control();
+    const double w = GlobalState::screenWidth, h = GlobalState::screenHeight;
+    if (GlobalState::isVertical) {
+        // The board's origin for focus row 0 lies on the window's bottom edge.
+        const double space = h - scene.tableYAtRow(0);
+        ASSERT_GT(space, 0);
+        EXPECT_NEAR(control.x(), w - space / 2, 1e-6);
+        EXPECT_NEAR(control.y(), h - space / 2, 1e-6);
+        const double natural = control.height() / control.scaleY();
+        EXPECT_NEAR(control.scaleX(), natural > space ? 0.9 * space / natural : 1.0, 1e-9);
+    } else {
+        const IngameUI& ui = *scene.ingameUI();
+        EXPECT_DOUBLE_EQ(control.scaleX(), ui.scaleX());
+        EXPECT_NEAR(control.x(), ui.x() + (ui.width() / 2 - ui.pivotX()) * ui.scaleX(), 1e-6);
+        EXPECT_NEAR(control.y(), 0.74074 * h, 1e-6);
+    }
+    // The armed hammer's image and its clip take the control's scale after a turn too.
+    level.arm();
+    EXPECT_DOUBLE_EQ(scene.hammerImage()->scaleX(), control.scaleX());
+}
+
+const ScreenCase screenCases[] = {
+    {"Landscape16By9", 1280, 720},
+    {"Landscape4By3", 1024, 768},
+    {"Portrait9By16", 720, 1280},
+    {"Portrait9By19_5", 720, 1560},
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, HammerLayout, testing::ValuesIn(screenCases),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace bm
