@@ -48,8 +48,14 @@ void GamePlayScene::layoutHammerUI() {
         const double space = h - (_maskY + _maskSize * _tableScale);
         const double height = _hammerUI->height();
         if (height > space && space > 0) _hammerUI->setScale(0.9 * space / height);
-        _hammerUI->setX(w - space / 2);
-        _hammerUI->setY(h - space / 2);
+        // The whole control, stock plate included, is centred there: centred by its body alone, the
+        // plate would reach past the bottom edge.
+        const double x = w - space / 2, y = h - space / 2;
+        _hammerUI->setX(x);
+        _hammerUI->setY(y);
+        const rt::Rectangle box = _hammerUI->getBounds(_hammerParent.get());
+        _hammerUI->setX(2 * x - (box.x + box.width / 2));
+        _hammerUI->setY(2 * y - (box.y + box.height / 2));
     } else {
         const IngameUI& ui = *_ingameUI;
         _hammerUI->setScale(ui.scaleX());

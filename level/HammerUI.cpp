@@ -26,22 +26,23 @@ std::shared_ptr<HammerUI> HammerUI::create(int itemId, std::shared_ptr<rt::Textu
 
 HammerUI::HammerUI(int itemId, std::shared_ptr<rt::Texture> texture)
     : UIButton(std::move(texture)), _itemId(itemId) {
-    const double w = buttonBody()->width();
-    const double h = buttonBody()->height();
+    // Centred first: the parts are then placed on the body where it finally stands.
+    alignAllToCenter();
+    const rt::Rectangle body = buttonBody()->getBounds(buttonContents().get());
     GameAssets& assets = GameAssets::shared();
     _itemSymbol =
         assets.newImageFromTextureAtlas("ingame-ui-1", "ingame-button-item-item-" + std::to_string(itemId));
     if (_itemSymbol) {
         _itemSymbol->alignPivot();
-        _itemSymbol->setX(w / 2);
-        _itemSymbol->setY(h / 2);
+        _itemSymbol->setX(body.x + body.width / 2);
+        _itemSymbol->setY(body.y + body.height / 2);
         buttonContents()->addChild(_itemSymbol);
     }
     _amountBg = assets.newImageFromTextureAtlas("ingame-ui-1", "ingame-button-item-amount-bg");
-    const double plateW = _amountBg ? _amountBg->width() : w * amountBgWidthShare;
-    const double plateH = _amountBg ? _amountBg->height() : h / 4;
-    const double plateX = w * amountBgWidthShare;
-    const double plateY = h * amountBgHeightShare;
+    const double plateX = body.x + body.width * amountBgWidthShare;
+    const double plateY = body.y + body.height * amountBgHeightShare;
+    const double plateW = _amountBg ? _amountBg->width() : body.width * amountBgWidthShare;
+    const double plateH = _amountBg ? _amountBg->height() : body.height / 4;
     if (_amountBg) {
         _amountBg->alignPivot();
         _amountBg->setX(plateX);
@@ -54,7 +55,6 @@ HammerUI::HammerUI(int itemId, std::shared_ptr<rt::Texture> texture)
     _amountLabel->setX(plateX);
     _amountLabel->setY(plateY);
     buttonContents()->addChild(_amountLabel);
-    alignAllToCenter();
 
     const Player* player = Player::singleton();
     _currentHammer = player ? player->getHammer() : 0;

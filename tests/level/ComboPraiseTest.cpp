@@ -11,6 +11,7 @@
 #include "support/game/GlobalsGuard.h"
 #include "support/game/LevelDriver.h"
 #include "support/game/PaintedLevel.h"
+#include "support/runtime/ShotFolder.h"
 
 namespace bm {
 namespace {
@@ -130,6 +131,14 @@ TEST_P(ComboPraiseAtSettle, ShowsAWordOnlyForABigComboWithMovesLeft) {
     driver.step(3);
     EXPECT_TRUE(scene.swappable());
     EXPECT_NE(banner->parent(), nullptr);
+    // The word at full size, over the board window's centre.
+    driver.step(10);
+    const rt::Point centre = banner->parent()->localToGlobal({banner->x(), banner->y()});
+    const rt::Point window = driver.table()->localToGlobal({0, 0});
+    EXPECT_GT(centre.x, window.x);
+    EXPECT_LT(centre.y, window.y);
+    test::ShotFolder shots;
+    EXPECT_TRUE(driver.app().saveScreenshot(shots.file("combo-praise-" + c.name + ".png")));
 }
 
 const SettleCase settleCases[] = {

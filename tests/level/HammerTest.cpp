@@ -18,6 +18,7 @@
 #include "shell/GlobalState.h"
 #include "support/game/LevelDriver.h"
 #include "support/game/PaintedLevel.h"
+#include "support/runtime/ShotFolder.h"
 
 namespace bm {
 namespace {
@@ -248,10 +249,13 @@ TEST(HammerBlow, LandsAtFrameTwentyScoresSixtyAndUsesNoMove) {
     ASSERT_GT(clip->numFrames(), GamePlayScene::hammerBlowFrame);
     while (clip->currentFrame() < GamePlayScene::hammerBlowFrame - 1)
         level.driver.step();
+    test::ShotFolder shots;
+    EXPECT_TRUE(level.driver.app().saveScreenshot(shots.file("hammer-blow-frame-19.png")));
     EXPECT_EQ(scene.score(), scoreBefore);
     EXPECT_FALSE(scene.animatingFalling());
     EXPECT_EQ(level.tile(struckCell)->getTileObject(), piece);
     level.driver.step();
+    EXPECT_TRUE(level.driver.app().saveScreenshot(shots.file("hammer-blow-frame-20.png")));
     EXPECT_EQ(clip->currentFrame(), GamePlayScene::hammerBlowFrame);
     EXPECT_EQ(scene.score(), scoreBefore + GamePlayScene::hammerPoints) << "60 points on a still board";
     EXPECT_TRUE(scene.animatingFalling());
@@ -357,9 +361,9 @@ struct ScreenCase {
 
 class HammerLayout : public testing::TestWithParam<ScreenCase> {};
 
-// Landscape: the panel's scale, centred under the panel at 0.74074 of the height. Portrait: in the
-// bottom right corner, centred in the square of the space left below the board window, fitted to 90 % of
-// that space when taller.
+// Landscape: the panel's scale, its body centred under the panel at 0.74074 of the height. Portrait: in
+// the bottom right corner, the whole control centred in the square of the space left below the board
+// window, fitted to 90 % of that space when taller.
 TEST_P(HammerLayout, TheControlFollowsThePanelOrTheSpaceBelowTheBoard) {
     const ScreenCase& c = GetParam();
     HammerLevel level;
@@ -374,8 +378,10 @@ TEST_P(HammerLayout, TheControlFollowsThePanelOrTheSpaceBelowTheBoard) {
         // The board's origin for focus row 0 lies on the window's bottom edge.
         const double space = h - scene.tableYAtRow(0);
         ASSERT_GT(space, 0);
-        EXPECT_NEAR(control.x(), w - space / 2, 1e-6);
-        EXPECT_NEAR(control.y(), h - space / 2, 1e-6);
+        const rt::Rectangle box = control.getBounds(control.parent());
+        EXPECT_NEAR(box.x + box.width / 2, w - space / 2, 1e-6);
+        EXPECT_NEAR(box.y + box.height / 2, h - space / 2, 1e-6);
+        EXPECT_LE(box.y + box.height, h) << "the stock plate stays on the screen";
         const double natural = control.height() / control.scaleY();
         EXPECT_NEAR(control.scaleX(), natural > space ? 0.9 * space / natural : 1.0, 1e-9);
     } else {
@@ -387,6 +393,8 @@ TEST_P(HammerLayout, TheControlFollowsThePanelOrTheSpaceBelowTheBoard) {
     // The armed hammer's image and its clip take the control's scale after a turn too.
     level.arm();
     EXPECT_DOUBLE_EQ(scene.hammerImage()->scaleX(), control.scaleX());
+    test::ShotFolder shots;
+    EXPECT_TRUE(level.driver.app().saveScreenshot(shots.file("hammer-control-" + c.name + ".png")));
 }
 
 const ScreenCase screenCases[] = {
