@@ -112,7 +112,8 @@ void GamePlayScene::endHammerMode() {
 
 void GamePlayScene::useHammer(const rt::Touch& touch) {
     auto tile = getVictimTile(touch);
-    if (!tile || tile->isWarpNode() || !_table->isTileInFocus(*tile)) {
+    // A level that is ending would spend the hammer and never strike.
+    if (_ending || !tile || tile->isWarpNode() || !_table->isTileInFocus(*tile)) {
         endHammerMode();
         return;
     }

@@ -184,6 +184,15 @@ const HammerCase hammerCases[] = {
          l.tap({corner.x - 2 * Tile::tileWidth * l.driver.table()->scaleX(), corner.y});
      },
      false, 3, false, false, "3"},
+    // The quit road: the first tap skips the quit banner, the next must not spend a hammer it cannot use.
+    {"QuitWhileArmedSpendsNothing", 3,
+     [](HammerLevel& l) {
+         l.arm();
+         l.scene().exitGame();
+         l.tap(l.at(struckCell));
+         l.tap(l.at(struckCell));
+     },
+     false, 3, false, false, "3"},
     // The last hammer went elsewhere while armed and the control missed the news: the profile refuses,
     // and the refusal itself shows the empty stock.
     {"FailureCodeShowsTheEmptyStock", 1,
