@@ -151,7 +151,7 @@ class AppDirector final : public LevelDirector {
     void showGoldShopDialog() override;
     // Kept: called only with no dialog open.
     void showEnergyDialog();
-    void showBuyItemDialog(int itemId);
+    void showBuyItemDialog(int itemId) override;
     void showLuckyWheelDialog();
     void showSendEnergiesDialog();
     void showRequestEnergyDialog();

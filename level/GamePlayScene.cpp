@@ -91,6 +91,7 @@ GamePlayScene::GamePlayScene(CreateKey, GameRecord record) : _record(std::move(r
     _hudLayer->setAlpha(0);
     _ingameUI = std::make_shared<IngameUI>(level());
     _hudLayer->addChild(_ingameUI);
+    createHammerUI();
     _aboveHudLayer = newLayer(*_overlayGameLayer);
     _boosterLayer = newLayer(*_overlayGameLayer);
     _greatMoveLayer = newLayer(*_overlayGameLayer);

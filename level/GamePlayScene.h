@@ -12,6 +12,7 @@
 #include "board/TileObject.h"
 #include "level/BuyMoveDialog.h"
 #include "level/EndGameDialog.h"
+#include "level/HammerUI.h"
 #include "level/IngameUI.h"
 #include "level/LevelFile.h"
 #include "level/ObjectiveDialog.h"
@@ -21,6 +22,7 @@
 #include "player/ResultCode.h"
 #include "runtime/anim/Tween.h"
 #include "runtime/display/Point.h"
+#include "shell/AnimationWithSound.h"
 #include "shell/BaseScene.h"
 #include "shell/DataTimer.h"
 #include "shell/UIText.h"
@@ -389,6 +391,49 @@ class GamePlayScene : public BaseScene {
     // The image size the stars were last scattered over; none before the first scatter.
     std::optional<rt::Point> _starredBgSize;
     int _focusMoveCount = 0;
+    // The hammer booster and the combo praise.
+  public:
+    static constexpr int hammerBlowFrame = 20;
+    static constexpr int hammerPoints = 60;
+    // The clip stands this far right of and above the struck cell's centre, in cells.
+    static constexpr double hammerClipShiftX = 0.22;
+    static constexpr double hammerClipShiftY = 0.25;
+    static constexpr int greatMoveMinCombo = 8;
+    static constexpr int greatMoveFirstBandTop = 20;
+    static constexpr int greatMoveSecondBandTop = 30;
+    // A tap that ended on the hammer control: arms or disarms it, or offers the hammer pack.
+    void touchHammerUI();
+    // The profile's answer to a hammer use: the hammers used (1 or 0) and the result.
+    void useHammerSuccess(int used, ResultCode code);
+    // Where the hammer clip stands for a struck cell, in the booster layer's (screen) coordinates.
+    rt::Point hammerClipPosition(const Tile& tile) const;
+    // The praise word for a combo counter of 8 or more, never `previous` within a band; draws from
+    // rt::Random and updates `previous` (-1 after the strongest word, so any word may follow).
+    static int chooseGreatMoveType(int combo, int& previous);
+    const std::shared_ptr<HammerUI>& hammerUI() const { return _hammerUI; }
+    // The hammer image while hammer mode is on; null otherwise.
+    const std::shared_ptr<rt::Image>& hammerImage() const { return _hammerImage; }
+    const std::shared_ptr<Tile>& hammerTargetTile() const { return _hammerTargetTile; }
+    // The running blow clip, or null.
+    std::shared_ptr<AnimationWithSound> hammerAnimation() const { return _hammerAnimation.lock(); }
+    int previousGreatMoveType() const { return _previousGreatMoveType; }
+    const std::shared_ptr<rt::Sprite>& boosterLayer() const { return _boosterLayer; }
+    const std::shared_ptr<rt::Sprite>& greatMoveLayer() const { return _greatMoveLayer; }
+
+  private:
+    void createHammerUI();
+    void layoutHammerUI();
+    void endHammerMode();
+    void hammerBlow();
+    // The praise test of a settle with moves left.
+    void checkGreatMove();
+
+    std::shared_ptr<rt::Sprite> _hammerParent;
+    std::shared_ptr<HammerUI> _hammerUI;
+    std::shared_ptr<rt::Image> _hammerImage;
+    std::shared_ptr<Tile> _hammerTargetTile;
+    std::weak_ptr<AnimationWithSound> _hammerAnimation;
+    int _previousGreatMoveType = -1;
 
   protected:
     void onDispose() override;

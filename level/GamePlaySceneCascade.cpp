@@ -86,6 +86,7 @@ void GamePlayScene::settle() {
             outOfMovesOfferDelayMs, guarded([](GamePlayScene& s, DataTimer&) { s.showOutOfMovesOffer(); })));
         return;
     }
+    checkGreatMove();
     _scoreCombo = 1;
     tryToUpdateTableFocus();
 }

@@ -222,6 +222,7 @@ void GamePlayScene::updateSize() {
     layOutIngameUI();
     // The dialog cover, and an open lesson (updateTutorialDialogSize).
     layOutBannersAndCover();
+    layoutHammerUI();
 }
 
 void GamePlayScene::layOutBackground() {

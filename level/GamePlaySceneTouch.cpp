@@ -133,10 +133,6 @@ void GamePlayScene::onTouchUp(const rt::Touch& touch) {
     }
 }
 
-void GamePlayScene::onTouchHover(const rt::Touch&) {
-    // Only the armed hammer follows the pointer; it comes with the hammer button.
-}
-
 void GamePlayScene::selectTile(const std::shared_ptr<Tile>& tile) {
     _selectedTile = tile;
     if (_selectedHighlight && _selectedHighlight->parent()) {
@@ -156,11 +152,5 @@ void GamePlayScene::clearSelection() {
     _selectedTile.reset();
     if (_selectedHighlight) _selectedHighlight->removeFromParent();
 }
-
-bool GamePlayScene::touchHammerButton(const rt::TouchEvent&) {
-    return false;
-}
-
-void GamePlayScene::useHammer(const rt::Touch&) {}
 
 }  // namespace bm

@@ -33,6 +33,8 @@ class LevelDirector {
     virtual void removeSyncScene() = 0;
     virtual void showGoldShopDialog() = 0;
     virtual void handleFailPurchaseMove() = 0;
+    // The hammer control with an empty stock: the pack of that item.
+    virtual void showBuyItemDialog(int itemId) = 0;
 
   protected:
     ~LevelDirector() = default;
