@@ -372,6 +372,7 @@ class CrampedHudDirector : public LevelDirector, public LevelHud {
     void removeSyncScene() override { _real.removeSyncScene(); }
     void showGoldShopDialog() override { _real.showGoldShopDialog(); }
     void handleFailPurchaseMove() override { _real.handleFailPurchaseMove(); }
+    void showBuyItemDialog(int itemId) override { _real.showBuyItemDialog(itemId); }
 
     void setInGamePlay(bool) override {}
     void playHideEverything() override {}
