@@ -402,6 +402,8 @@ TEST_P(HammerLayout, TheControlFollowsThePanelOrTheSpaceBelowTheBoard) {
     // The armed hammer's image and its clip take the control's scale after a turn too.
     level.arm();
     EXPECT_DOUBLE_EQ(scene.hammerImage()->scaleX(), control.scaleX());
+    // The picture once the board's mask has followed the turn.
+    level.driver.step(static_cast<int>(GamePlayScene::tableMaskSeconds * 30) + 2);
     test::ShotFolder shots;
     EXPECT_TRUE(level.driver.app().saveScreenshot(shots.file("hammer-control-" + c.name + ".png")));
 }
