@@ -23,6 +23,7 @@
 #include "board/Table.h"
 #include "board/Tile.h"
 #include "director/AppDirector.h"
+#include "meta/LobbyScene.h"
 #include "player/Player.h"
 #include "player/PlayerScoresHolder.h"
 #include "player/SQLiteHelper.h"
@@ -122,31 +123,35 @@ void liveUntilKilled(std::uint64_t seed, const fs::path& storage, const fs::path
     LevelDriver::Options options;
     options.seed = seed;
     options.setup.makePlatform = [storage](const fs::path&) { return devicePlatformOver(storage); };
-    // The level to play is the one the stored scores reach; its file is the game's own.
+    // The level to play is the one after the last the stored scores reach; its file is the game's own.
     int level = 1;
     for (const auto& [key, value] : *stored)
         if (key.starts_with("score.") && value > 0)
             level = std::max(level, std::stoi(key.substr(key.rfind('.') + 1)) + 1);
     level = std::min(level, GameConfig::maxLevel);
     options.level = level;
+    // Up, before the level takes its energy: the game must hold what local.db held.
+    options.beforeStart = [&](LoadedGame&) {
+        for (const std::string& difference :
+             startDifferences(*stored, heldByTheGame(*Player::singleton(), playerId)))
+            logLine(log, "fault the fresh start lost " + difference + "\n");
+    };
     auto driver = LevelDriver::fromFile(shippedLevelFile(level), options);
     if (!driver->loaded()) {
         logLine(log, "fault the game did not load\n");
         _exit(5);
     }
     Player& player = *Player::singleton();
-    for (const std::string& difference : startDifferences(*stored, heldByTheGame(player, playerId)))
-        logLine(log, "fault the fresh start lost " + difference + "\n");
 
     const auto end = std::chrono::steady_clock::now() + 120s;
     bool first = true;
     while (std::chrono::steady_clock::now() < end) {
         if (!first) {
-            // The level-start dialog's Play spends one energy; out of energy, a won level's refill stands in
-            // for the half hour a player would wait.
+            // The level takes its energy as it starts; out of energy, a won level's refill stands in for the
+            // half hour a player would wait.
             if (player.energy() == 0) player.gotEnergyFromWonGame(player.maxEnergy());
-            player.spentEnergy();
-            driver->director().goToGamePlayLevel(std::min(player.getReachedLevel(), GameConfig::maxLevel));
+            driver->director().goToGamePlayLevel(
+                std::min(player.getReachedLevel() + 1, GameConfig::maxLevel));
         }
         first = false;
         if (!driver->runUntilPlayable()) {
@@ -157,8 +162,13 @@ void liveUntilKilled(std::uint64_t seed, const fs::path& storage, const fs::path
             if (!move(*driver)) break;
             if (driver->runUntilRest() == 0) break;
         }
-        // The end dialogs' own frames, then the next level.
+        // Back to the map through the end dialog, as its button does.
+        AppDirector& director = driver->director();
         driver->step(45);
+        if (driver->ending() == LevelDriver::Ending::Won) director.closeWonGameDialog();
+        if (driver->ending() == LevelDriver::Ending::Lost) director.closeLoseGameDialog();
+        for (int frame = 0; frame < 300 && !dynamic_cast<LobbyScene*>(director.currentScene().get()); ++frame)
+            driver->step();
     }
     _exit(0);
 }
@@ -212,10 +222,12 @@ std::optional<int> killAfter(pid_t pid, std::chrono::milliseconds delay) {
 }
 
 TEST(KillRun, EveryKillLeavesLocalDbOpenableWithEveryCommitKept) {
-    const int kills = SoakSizes::fromEnvironment("BM_SOAK_KILLS", 12);
+    const int kills = SoakSizes::fromEnvironment("BM_SOAK_KILLS", 10);
+    const int longestLifeMs = SoakSizes::fromEnvironment("BM_SOAK_LIFE_MS", 6000);
     const std::uint64_t seed =
         static_cast<std::uint64_t>(SoakSizes::fromEnvironment("BM_SOAK_FIRST_SEED", 1));
-    std::printf("kill run seed %llu, %d kills\n", static_cast<unsigned long long>(seed), kills);
+    std::printf("kill run seed %llu, %d kills, lives of up to %d ms\n", static_cast<unsigned long long>(seed),
+                kills, longestLifeMs);
     TempDir work;
     // The run plays on a copy of one storage folder: a player with some gold, hammers and energy.
     const fs::path original = work.path() / "original", storage = work.path() / "storage";
@@ -243,8 +255,10 @@ TEST(KillRun, EveryKillLeavesLocalDbOpenableWithEveryCommitKept) {
         const std::string where = "kill " + std::to_string(kill) + ", life seed " + std::to_string(lifeSeed);
         const pid_t pid = startLife(lifeSeed, storage, log);
         ASSERT_GT(pid, 0) << where;
-        // Anywhere from the start-up's first reads to a few levels' play.
-        const auto delay = std::chrono::milliseconds(std::uniform_int_distribution<int>(50, 4000)(random));
+        // Anywhere from the start-up's first reads to a level's play; every fifth life lives long enough to
+        // finish a level or two, so scores are committed too.
+        const int longest = kill % 5 == 0 ? 5 * longestLifeMs : longestLifeMs;
+        const auto delay = std::chrono::milliseconds(std::uniform_int_distribution<int>(50, longest)(random));
         const auto ended = killAfter(pid, delay);
         ASSERT_FALSE(ended) << "the life ended by itself before the kill (status " << ended.value_or(0)
                             << "); " << where;
