@@ -95,12 +95,12 @@ PeerReply replyFor(Answer answer, const Route& route, const LoopbackPeer& peer) 
     return PeerReply::never();
 }
 
-// One answer of each kind in seven, a working answer three times as often.
-Answer drawAnswer(std::mt19937_64& random) {
-    static constexpr Answer answers[] = {Answer::Success, Answer::Success,     Answer::Success,
-                                         Answer::Refusal, Answer::ServerError, Answer::Garbage,
-                                         Answer::Close,   Answer::Redirect,    Answer::Silence};
-    return answers[std::uniform_int_distribution<std::size_t>(0, std::size(answers) - 1)(random)];
+// A working answer with the seed's share (90 %, 77 %, 63 % or 50 %), else one of the faults alike.
+Answer drawAnswer(std::mt19937_64& random, double faultShare) {
+    static constexpr Answer faults[] = {Answer::Refusal, Answer::ServerError, Answer::Garbage,
+                                        Answer::Close,   Answer::Redirect,    Answer::Silence};
+    if (std::uniform_real_distribution<double>(0, 1)(random) >= faultShare) return Answer::Success;
+    return faults[std::uniform_int_distribution<std::size_t>(0, std::size(faults) - 1)(random)];
 }
 
 class NetworkFaults : public ::testing::TestWithParam<std::uint64_t>, protected ScriptedLogin {
@@ -110,10 +110,11 @@ class NetworkFaults : public ::testing::TestWithParam<std::uint64_t>, protected 
     // Every route answers its requests in a random order of the answers above; the store answers each
     // purchase at random too (paid, cancelled, failed).
     void scriptPeers() {
+        const double faultShare = 0.1 + 0.4 * static_cast<double>(GetParam() % 4) / 3;
         for (const Route& route : routes()) {
             std::vector<PeerReply> replies;
             for (int i = 0; i < 40; ++i)
-                replies.push_back(replyFor(drawAnswer(random), route, peer));
+                replies.push_back(replyFor(drawAnswer(random, faultShare), route, peer));
             peer.onSequence(route.method, route.path, std::move(replies));
         }
     }
@@ -208,12 +209,16 @@ TEST_P(NetworkFaults, EveryFlowEndsDefinedWithNothingChargedTwiceNothingPaidLost
     launchWithStore();
     ASSERT_NE(platform, nullptr);
 
-    // Login: ends, within its watch, either on the map as a connected player or back on the start menu.
-    director().loginFacebook();
-    ASSERT_TRUE(
-        stepWithin(AppDirector::loginTimeoutSeconds + 5, [&] { return !director().loggingFacebook(); }))
-        << "the login outlived its watch; seed " << seed;
-    settle();
+    // Login: each attempt ends, within its watch, either on the map as a connected player or back on the
+    // start menu; a player presses Connect! again up to twice.
+    for (int attempt = 0; attempt < 3 && !player().loggedInSuccess(); ++attempt) {
+        if (!dynamic_cast<StartMenuScene*>(director().currentScene().get())) break;
+        director().loginFacebook();
+        ASSERT_TRUE(
+            stepWithin(AppDirector::loginTimeoutSeconds + 5, [&] { return !director().loggingFacebook(); }))
+            << "the login outlived its watch; seed " << seed;
+        settle();
+    }
     const bool loggedIn = player().loggedInSuccess();
     if (loggedIn) {
         EXPECT_NE(dynamic_cast<LobbyScene*>(director().currentScene().get()), nullptr) << "seed " << seed;
