@@ -158,7 +158,7 @@ CommitLog::Since CommitLog::readSince(const std::filesystem::path& log) {
         std::string kind, word;
         words >> kind;
         if (kind == "fault") {
-            since.faults.push_back(line.substr(5));
+            since.faults.push_back(line.substr(std::min<std::size_t>(6, line.size())));
             continue;
         }
         Commit entry;
