@@ -71,8 +71,11 @@ void logLine(const fs::path& log, const std::string& line) {
     std::ofstream(log, std::ios::app) << line;
 }
 
+// The own scores are stored under this player id, whatever the service id.
+constexpr int localPlayerRow = 0;
+
 // The player's state as the started game holds it, in the log's terms.
-SavedState heldByTheGame(const Player& player, int playerId) {
+SavedState heldByTheGame(const Player& player) {
     SavedState held{{"gold", player.gold()},
                     {"energy", player.energy()},
                     {"max_energy", player.maxEnergy()},
@@ -80,7 +83,7 @@ SavedState heldByTheGame(const Player& player, int playerId) {
     const auto& scores = player.getScoresHolder()->scores();
     for (std::size_t stage = 1; stage < scores.size(); ++stage)
         if (scores[stage] > 0)
-            held["score." + std::to_string(playerId) + "." + std::to_string(stage)] = scores[stage];
+            held["score." + std::to_string(localPlayerRow) + "." + std::to_string(stage)] = scores[stage];
     return held;
 }
 
@@ -113,10 +116,6 @@ void liveUntilKilled(std::uint64_t seed, const fs::path& storage, const fs::path
         logLine(log, "fault local.db does not open after the kill\n");
         _exit(4);
     }
-    const int playerId = [&] {
-        SQLiteHelper opened(storage);
-        return opened.loadPlayerStates().value_or(PlayerStates{}).playerId;
-    }();
     logLine(log, formatLine("started", *stored));
     CommitLog::logCommitsOfThisProcess(log, database);
 
@@ -132,8 +131,7 @@ void liveUntilKilled(std::uint64_t seed, const fs::path& storage, const fs::path
     options.level = level;
     // Up, before the level takes its energy: the game must hold what local.db held.
     options.beforeStart = [&](LoadedGame&) {
-        for (const std::string& difference :
-             startDifferences(*stored, heldByTheGame(*Player::singleton(), playerId)))
+        for (const std::string& difference : startDifferences(*stored, heldByTheGame(*Player::singleton())))
             logLine(log, "fault the fresh start lost " + difference + "\n");
     };
     auto driver = LevelDriver::fromFile(shippedLevelFile(level), options);
@@ -194,7 +192,8 @@ pid_t startLife(std::uint64_t seed, const fs::path& storage, const fs::path& log
     for (auto& v : variables)
         envp.push_back(v.data());
     envp.push_back(nullptr);
-    std::string program = fs::read_symlink("/proc/self/exe").string();
+    // This very program, even when a rebuild has replaced its file since it started.
+    std::string program = "/proc/self/exe";
     std::string filter = "--gtest_filter=KillRunLife.*";
     char* argv[] = {program.data(), filter.data(), nullptr};
     posix_spawn_file_actions_t actions;
@@ -293,10 +292,10 @@ TEST(KillRun, EveryKillLeavesLocalDbOpenableWithEveryCommitKept) {
         logLine(log, formatLine("verified", *now));
         if (HasFailure()) return;
     }
-    const auto final = readSavedState(database);
+    const auto final = readSavedState(database).value_or(SavedState{});
     std::printf("kill run: %d kills, %d lives started the game, %d commits, %zu stages scored\n", kills,
                 started, commits,
-                static_cast<std::size_t>(std::count_if(final->begin(), final->end(), [](const auto& entry) {
+                static_cast<std::size_t>(std::count_if(final.begin(), final.end(), [](const auto& entry) {
                     return entry.first.starts_with("score.") && entry.second > 0;
                 })));
 }

@@ -3,10 +3,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cxxabi.h>
+
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -63,9 +67,12 @@ class CrashNote {
 
 std::string sceneName(const AppDirector& director) {
     const auto& scene = director.currentScene();
-    if (!scene) return "none";
-    std::string name = typeid(*scene).name();
-    return name;
+    if (!scene) return "no scene";
+    const char* mangled = typeid(*scene).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                    std::free);
+    return status == 0 && readable ? readable.get() : mangled;
 }
 
 class Monkey : public ::testing::TestWithParam<std::uint64_t> {};
