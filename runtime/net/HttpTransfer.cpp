@@ -133,6 +133,9 @@ void HttpTransfer::configure(const HttpRequest& request, const HttpClientOptions
         set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(_requestBody.size()));
         set(CURLOPT_POSTFIELDS, _requestBody.c_str());
         set(CURLOPT_FOLLOWLOCATION, 0L);
+        // libcurl silently sends a request again when a reused connection dies before the reply; a POST
+        // may have charged gold already, so it always opens its own connection.
+        set(CURLOPT_FRESH_CONNECT, 1L);
         if (!request.contentType.empty()) addHeader("Content-Type: " + request.contentType);
         // No 100-continue round trip before larger bodies.
         addHeader("Expect:");

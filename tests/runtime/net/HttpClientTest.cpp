@@ -411,3 +411,33 @@ TEST_F(HttpClientTest, HandlerThatCancelsStopsLaterDeliveriesOfTheSameFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A web-service POST may charge gold: a connection that dies before its reply must not make libcurl send
+// it again on a fresh one, or the service takes the charge twice.
+TEST_F(HttpClientTest, APostWhoseConnectionDiesIsSentOnceAndFails) {
+    peer.on("GET", "/warm", PeerReply::respond(200, "ok"));
+    peer.onSequence("POST", "/charge",
+                    {PeerReply::closeConnection(), PeerReply::respond(200, R"({"mt":"ok"})")});
+    // The first call leaves a kept-alive connection that the POST would reuse.
+    HttpOutcomeRecorder warm;
+    client.get(peer.url("/warm"), warm.onComplete(), warm.onFailure());
+    ASSERT_TRUE(pumpUntilDone(warm));
+    ASSERT_TRUE(warm.response());
+
+    HttpOutcomeRecorder charge;
+    client.post(peer.url("/charge"), {{"pid", 7}}, charge.onComplete(), charge.onFailure());
+    ASSERT_TRUE(pumpUntilDone(charge));
+    pumpFor(50ms, queue);
+
+    int sent = 0;
+    for (const auto& request : peer.requests())
+        sent += request.path == "/charge";
+    EXPECT_EQ(sent, 1);
+    EXPECT_EQ(charge.calls(), 1);
+    ASSERT_TRUE(charge.failure());
+    EXPECT_EQ(charge.failure()->kind, HttpFailureKind::Transfer);
+}
+
+}  // namespace
