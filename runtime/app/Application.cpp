@@ -287,7 +287,7 @@ void Application::step(double dt) {
     runPhase(FramePhase::Animation, dt);
     _stage->advanceFrame(dt);
     runPhase(FramePhase::EnterFrame, dt);
-    if (_stage->needsRender()) render();
+    if (_drawing && _stage->needsRender()) render();
     ++_frameCount;
 }
 

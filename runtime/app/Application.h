@@ -81,6 +81,10 @@ class Application {
     void step(double dt);
     // Draws the stage and the render hooks and presents, whether or not anything changed (screenshots).
     void render();
+    // Off, frames skip steps 6 and 7: a run that only computes (the level bot) draws nothing; render() still
+    // draws on request.
+    void setDrawing(bool drawing) { _drawing = drawing; }
+    bool drawing() const { return _drawing; }
 
     static constexpr double framesPerSecond = 30;
     static constexpr double frameMs = 1000.0 / framesPerSecond;
@@ -191,6 +195,7 @@ class Application {
     // Events taken from SDL's queue while waiting between frames, for the next input step.
     std::vector<SDL_Event> _heldEvents;
     bool _exitRequested = false;
+    bool _drawing = true;
     bool _active = true;
     bool _autoOrients = true;
     std::optional<Orientation> _aspectRatio;

@@ -8,6 +8,7 @@
 #include "level/TutorialDialog.h"
 #include "meta/LoseGameDialog.h"
 #include "meta/WonGameDialog.h"
+#include "player/Player.h"
 #include "runtime/app/Random.h"
 #include "shell/GameAssets.h"
 #include "support/game/BoardPicture.h"
@@ -41,6 +42,27 @@ GamePlayScene* LevelDriver::scene() const {
 const std::shared_ptr<Table>& LevelDriver::table() const {
     static const std::shared_ptr<Table> none;
     return scene() ? scene()->table() : none;
+}
+
+void LevelDriver::restart(int level, std::uint64_t seed) {
+    if (!_game.loaded) return;
+    // The last ending's dialog is closed as a player closes it, back to the map, before the next start.
+    for (int i = 0; i < 600 && (director().currentDialog() || scene()); ++i) {
+        const auto& dialog = director().currentDialog();
+        if (auto close = dialog ? dialog->closeButton() : nullptr; close && i % 30 == 0) {
+            rt::Event closed(rt::Event::TRIGGERED, true);
+            close->dispatchEvent(closed);
+        }
+        step();
+    }
+    _level = level;
+    _seedAtPlay = seed;
+    Player::singleton()->gotEnergyFromWonGame(1);
+    rt::Random::shared().clearScript();
+    rt::Random::shared().seed(seed);
+    director().goToGamePlayLevel(level);
+    // Out of the map, the level scene comes up after the loading screen.
+    stepUntil(app(), [this] { return scene() != nullptr; });
 }
 
 void LevelDriver::step(int frames) {

@@ -46,6 +46,11 @@ class LevelDriver {
     rt::test::HeadlessApp& app() const { return _game.app(); }
     AppDirector& director() const { return _game.director(); }
 
+    // Starts `level` again in the same game, as a player who ended a level starts the next from its dialog:
+    // an energy given back, the generator seeded as at the first start, the level read from the tree unless
+    // its object is held already. Spares the start-up when many levels are played.
+    void restart(int level, std::uint64_t seed);
+
     void step(int frames = 1);
     // Frames until the scene is revealed, or the level ended; the backgrounds decode on worker threads, so
     // this waits up to 20 s of real time rather than a count of frames.
