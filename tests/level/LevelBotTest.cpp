@@ -53,6 +53,17 @@ TEST(LevelBot, LosesALevelOfOneMoveByDecliningTheOffer) {
     EXPECT_EQ(run.stars, 0);
 }
 
+// A turn that outlasts the cap is reported as a hang with the level and seed, and the bot stops there.
+TEST(LevelBot, ATurnThatDoesNotComeToRestIsReportedWithItsLevelAndSeed) {
+    LevelDriver::Options options;
+    options.seed = 21;
+    LevelDriver driver(hunt(30, 5), options);
+    const LevelRun run = LevelBot(21, {.framesPerTurn = 3}).play(driver, 1);
+    EXPECT_EQ(run.outcome, LevelRun::Outcome::Hung);
+    EXPECT_EQ(run.turns, 1);
+    EXPECT_EQ(run.fault, "level 1 seed 21: turn 1 did not come to rest in 3 frames");
+}
+
 TEST(LevelBot, TheSameSeedPlaysTheSameRunAndAnotherSeedAnother) {
     const LevelRun first = playOnce(hunt(30, 8), 11);
     const LevelRun again = playOnce(hunt(30, 8), 11);
@@ -159,10 +170,10 @@ INSTANTIATE_TEST_SUITE_P(Types, LevelBotObjective,
                                                        2,
                                                        2,
                                                        3},
-                                         ObjectiveCase{"LightningBesideTheTopMove",
+                                         ObjectiveCase{"LightningOnTheTopMatch",
                                                        7,
                                                        {"1 1 3 1 4", "4 5 4 5 3", "2 2 3 2 5"},
-                                                       [](json& l) { test::cellOf(l, 2, 4)["ln"] = 1; },
+                                                       [](json& l) { test::cellOf(l, 2, 0)["ln"] = 1; },
                                                        2,
                                                        2,
                                                        2,

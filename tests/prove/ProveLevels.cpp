@@ -28,6 +28,7 @@ constexpr int kLevels = 180;
 constexpr int kEpisode = 15;
 constexpr double kLowBand = 0.30;
 constexpr double kHighBand = 0.95;
+constexpr double kRiseTolerance = 0.10;
 // Levels whose star pairs the map and the lessons were balanced on.
 constexpr int kFixedStarLevels[] = {1, 4, 180};
 
@@ -45,7 +46,8 @@ int play(int first, int last, int seeds, std::uint64_t firstSeed) {
             const LevelRun run = player.play(level, seed);
             std::cout << run.level << '\t' << run.seed << '\t' << bm::test::outcomeName(run.outcome) << '\t'
                       << run.limitMoves << '\t' << run.movesLeft << '\t' << run.score << '\t' << run.turns
-                      << '\t' << run.frames << '\t' << run.fault << std::endl;
+                      << '\t' << run.frames << '\t' << (run.counter.empty() ? "-" : run.counter) << '\t'
+                      << run.fault << std::endl;
         }
     }
     return 0;
@@ -262,6 +264,22 @@ int report(const std::string& runsFile, const std::string& starsFile, const std:
         }
     }
     md << "**" << inBand << " of " << kLevels << " levels inside the band**; " << hung << " runs hung.\n\n";
+    md << "Difficulty through each episode (the rolling mean of the win rate over three levels, from the "
+          "episode's "
+          "third level to its last; a rise of more than "
+       << static_cast<int>(100 * kRiseTolerance) << " points over a level is listed):\n\n";
+    for (int episode = 0; episode < kLevels / kEpisode; ++episode) {
+        const int first = episode * kEpisode + 3, last = (episode + 1) * kEpisode;
+        std::string rises;
+        for (int level = first + 1; level <= last; ++level)
+            if (mean[level] > mean[level - 1] + kRiseTolerance) rises += " " + std::to_string(level);
+        char line[200];
+        std::snprintf(line, sizeof line, "- episode %d: %.0f %% to %.0f %%, %s\n", episode + 1,
+                      100 * mean[first], 100 * mean[last],
+                      rises.empty() ? "falling" : ("rises at" + rises).c_str());
+        md << line;
+    }
+    md << "\n";
     if (!outside.str().empty()) md << "Outside the band:\n\n" << outside.str() << "\n";
     md << table.str();
     std::ofstream(outDir + "/levels-stars.txt") << suggested.str();

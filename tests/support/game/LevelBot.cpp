@@ -54,11 +54,13 @@ Reach reachOf(const Table& table, const BotMove& move) {
     return reach;
 }
 
+// A match hits its own cells directly (locks, lightning, crystals, the jewels) and the cells beside them
+// indirectly (fire, shells, magitek).
 template <typename Holds>
-double countReached(const Reach& reach, Holds holds, double besideWeight = 0.5) {
+double countReached(const Reach& reach, Holds holds, double onWeight, double besideWeight) {
     double count = 0;
     for (const Tile* cell : reach.on)
-        if (holds(*cell)) count += 1;
+        if (holds(*cell)) count += onWeight;
     for (const Tile* cell : reach.beside)
         if (holds(*cell)) count += besideWeight;
     return count;
@@ -69,14 +71,16 @@ double objectiveProgress(const GamePlayScene& scene, const Table& table, const B
     const Reach reach = reachOf(table, move);
     switch (scene.levelType()) {
         case 1:
-            return countReached(reach, holdsWater, 0);
+            return countReached(reach, holdsWater, 1, 0);
         case 2:
-            return countReached(reach, [](const Tile& t) { return t.hasAnyCrystalBlockers(); });
+            return countReached(
+                reach, [](const Tile& t) { return t.hasAnyCrystalBlockers(); }, 1, 0);
         case 3: {
             // A match under a crown lets it fall towards the finish line.
             double progress = 0;
             for (const auto& cell : table.tiles()) {
-                if (!dynamic_cast<const Totem*>(cell->getTileObject().get())) continue;
+                if (!table.isTileInFocus(*cell) || !dynamic_cast<const Totem*>(cell->getTileObject().get()))
+                    continue;
                 for (const Tile* on : reach.on)
                     if (on->getColumn() == cell->getColumn() && on->getRow() < cell->getRow())
                         progress += 1.0 + 1.0 / (cell->getRow() - on->getRow());
@@ -84,9 +88,11 @@ double objectiveProgress(const GamePlayScene& scene, const Table& table, const B
             return progress;
         }
         case 4:
-            return countReached(reach, [](const Tile& t) { return t.isOnFire(); });
+            return countReached(
+                reach, [](const Tile& t) { return t.isOnFire(); }, 0.25, 1);
         case 5:
-            return countReached(reach, [](const Tile& t) { return t.isMagiteked(); });
+            return countReached(
+                reach, [](const Tile& t) { return t.isMagiteked(); }, 0.25, 1);
         case 6: {
             // A match holding a lit cell lights all its cells.
             const bool lit =
@@ -96,10 +102,11 @@ double objectiveProgress(const GamePlayScene& scene, const Table& table, const B
                 std::count_if(reach.on.begin(), reach.on.end(), [](const Tile* t) { return !t->hasAura(); }));
         }
         case 7:
-            return countReached(reach, [](const Tile& t) { return t.isOnLightning(); });
+            return countReached(
+                reach, [](const Tile& t) { return t.isOnLightning(); }, 1, 0.25);
         case 8:
             return countReached(
-                reach, [&](const Tile& t) { return holdsColour(t, scene.subLevelType()); }, 0);
+                reach, [&](const Tile& t) { return holdsColour(t, scene.subLevelType()); }, 1, 0);
         default:
             return 0;
     }
@@ -279,6 +286,7 @@ LevelRun LevelBot::play(LevelDriver& driver, int level) {
         scene = driver.scene();
         if (!scene) return fault(LevelRun::Outcome::Hung, "the level scene went away without an ending");
         run.score = scene->score();
+        run.counter = driver.counter();
         if (!movesAtWin && scene->wonGameState() > 0)
             movesAtWin = scene->limitMoves() - scene->usedMovesSnapshot();
         if (const auto& offer = scene->buyMoveDialog(); offer && offer->closeButton()) {

@@ -38,6 +38,8 @@ struct LevelRun {
     int movesLeft = 0;
     int score = 0;
     int stars = 0;
+    // The goal's counter as the panel last showed it, e.g. "12/20".
+    std::string counter;
     int turns = 0;
     long frames = 0;
     // The swaps played, "r,c-r,c" each.
