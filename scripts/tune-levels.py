@@ -6,6 +6,10 @@
                                levels at 5, 10 and 14), the baseline falling a little episode by episode.
   tune-levels.py probe N       raises every move limit below N to N, for a proof run that shows how many
                                moves each run needs.
+  tune-levels.py harden [RUNS] makes the levels that the bot wins too often even with the fewest moves harder:
+                               one colour more (up to six, after the first two episodes) and a larger goal; prints them for another run.
+  tune-levels.py soften [RUNS] makes the levels that the bot wins too rarely even with every move easier: the
+                               blockers halved, one colour fewer (not below five); prints them for another run.
   tune-levels.py stars [RUNS]  sets each level's star thresholds (s2=, s3= in thousands) from the scores of
                                its winning runs: two stars at the median, three at the 90th percentile.
 
@@ -22,7 +26,7 @@ DESIGN = "tools/levels/Design.cpp"
 LOW, HIGH = 0.30, 0.95
 EPISODE = 15
 FIXED_STARS = {1, 4, 180}
-MIN_MOVES = 6
+MIN_MOVES = 8
 
 
 # The win rate each place of an episode aims at: three gentle levels, hard ones at 5, 10 and 14 each followed
@@ -76,6 +80,55 @@ def tuned_moves(level, runs):
     return best
 
 
+def too_easy(runs):
+    limit = runs[0][1]
+    used = [limit - left for outcome, _, left, _ in runs if outcome == "won"]
+    return sum(1 for u in used if u <= MIN_MOVES) / len(runs) > HIGH
+
+
+# What a harder row holds, by level type: the goal's counts grow.
+GOAL_STEPS = {
+    8: [("nja", 1.4, 0, 60)],
+    5: [("magitek", 1, 1, 5), ("mhits", 1, 1, 3)],
+    3: [("totem", 1, 1, 5)],
+    2: [("box", 1, 1, 5)],
+    4: [("fire", 1, 3, 20)],
+    7: [("lightning", 1, 3, 20)],
+    6: [("nra", 1.2, 0, 40)],
+}
+
+
+def harden(line, level, level_type):
+    colours = re.match(r'^    " *\d+ \d \S+ +\d+ (\d)', line)
+    # Five colours through the first two episodes.
+    if colours and int(colours.group(1)) < 6 and level > 2 * EPISODE:
+        line = re.sub(r'^(    " *\d+ \d \S+ +\d+ )\d', lambda m: m.group(1) + str(int(colours.group(1)) + 1), line)
+    for key, factor, add, cap in GOAL_STEPS.get(level_type, []):
+        found = re.search(r" %s=(\d+)" % key, line)
+        if found:
+            value = min(cap, max(int(found.group(1)) + add, round(int(found.group(1)) * factor)))
+            line = line.replace(found.group(0), f" {key}={value}")
+    return line
+
+
+def too_hard(runs):
+    return sum(1 for outcome, _, _, _ in runs if outcome == "won") / len(runs) < LOW
+
+
+BLOCKERS = ("lock", "coal", "shell", "crystal")
+
+
+def soften(line):
+    for key in BLOCKERS:
+        found = re.search(r" %s=(\d+)" % key, line)
+        if found:
+            line = line.replace(found.group(0), f" {key}={int(found.group(1)) // 2}")
+    colours = re.match(r'^    " *\d+ \d \S+ +\d+ (\d)', line)
+    if colours and int(colours.group(1)) > 5:
+        line = re.sub(r'^(    " *\d+ \d \S+ +\d+ )\d', lambda m: m.group(1) + str(int(colours.group(1)) - 1), line)
+    return line
+
+
 def rewrite(changes):
     text = open(DESIGN).read()
 
@@ -106,7 +159,7 @@ def set_stars(two, three):
 
 
 def main():
-    if len(sys.argv) < 2 or sys.argv[1] not in ("moves", "stars", "probe"):
+    if len(sys.argv) < 2 or sys.argv[1] not in ("moves", "stars", "probe", "harden", "soften"):
         print(__doc__)
         return 2
     if sys.argv[1] == "probe":
@@ -119,7 +172,16 @@ def main():
     runs = read_runs(sys.argv[2] if len(sys.argv) > 2 else "docs/levels-runs.tsv")
     changes = {}
     for level, level_runs in sorted(runs.items()):
-        if sys.argv[1] == "moves":
+        if sys.argv[1] == "harden":
+            if too_easy(level_runs):
+                changes[level] = lambda line, level=level: harden(
+                    line, level, int(re.match(r'^    " *\d+ (\d)', line).group(1)))
+                print(level, end=" ")
+        elif sys.argv[1] == "soften":
+            if too_hard(level_runs):
+                changes[level] = soften
+                print(level, end=" ")
+        elif sys.argv[1] == "moves":
             moves = tuned_moves(level, level_runs)
             if moves != level_runs[0][1]:
                 changes[level] = set_moves(moves)

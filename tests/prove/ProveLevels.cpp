@@ -1,6 +1,5 @@
 // The level proof's runner. "play" plays committed levels with the bot and prints one tab-separated line per
-// run; "report" reads such lines and writes the proof page, its plot and the star thresholds the runs
-// suggest.
+// run; "report" reads such lines and writes the proof page and its plot.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -29,8 +28,6 @@ constexpr int kEpisode = 15;
 constexpr double kLowBand = 0.30;
 constexpr double kHighBand = 0.95;
 constexpr double kRiseTolerance = 0.10;
-// Levels whose star pairs the map and the lessons were balanced on.
-constexpr int kFixedStarLevels[] = {1, 4, 180};
 
 int usage() {
     std::cerr << "usage: bm_prove_levels play FIRST LAST SEEDS [FIRST_SEED]\n"
@@ -96,15 +93,6 @@ int starsFor(int score, int two, int three) {
     if (score >= three * 1000) return 3;
     if (score >= two * 1000) return 2;
     return 1;
-}
-
-// Two stars near the median winning score, three near its 90th percentile, in thousands, inside the
-// table's ranges (two 10-200, three 20-1000) and three above two.
-std::pair<int, int> suggestedStars(const LevelStats& stats) {
-    const int two = std::clamp(static_cast<int>(std::lround(quantile(stats.winScores, 0.5) / 1000)), 10, 200);
-    const int three = std::clamp(
-        std::max(static_cast<int>(std::lround(quantile(stats.winScores, 0.9) / 1000)), two + 1), 20, 1000);
-    return {two, three};
 }
 
 // The rolling mean of the win rate over three levels, inside one episode.
@@ -227,7 +215,7 @@ int report(const std::string& runsFile, const std::string& starsFile, const std:
           "reached: how many winning runs reached one, two and three stars.\n\n"
        << "![win rate and moves used](levels.png)\n\n";
     int inBand = 0, hung = 0;
-    std::ostringstream table, outside, suggested;
+    std::ostringstream table, outside;
     table << "| level | runs | win rate | rolling mean | median moves left (of limit) | median score | 90th "
              "pct "
              "score | stars 2 / 3 | stars reached 1 / 2 / 3 | hung |\n"
@@ -256,12 +244,6 @@ int report(const std::string& runsFile, const std::string& starsFile, const std:
             if (st.hung) outside << ", " << st.hung << " hung (" << st.faults.front() << ")";
             outside << "\n";
         }
-        const bool fixed = std::find(std::begin(kFixedStarLevels), std::end(kFixedStarLevels), level) !=
-                           std::end(kFixedStarLevels);
-        if (!fixed && !st.winScores.empty()) {
-            const auto [two, three] = suggestedStars(st);
-            suggested << level << ' ' << two << ' ' << three << '\n';
-        }
     }
     md << "**" << inBand << " of " << kLevels << " levels inside the band**; " << hung << " runs hung.\n\n";
     md << "Difficulty through each episode (the rolling mean of the win rate over three levels, from the "
@@ -282,7 +264,6 @@ int report(const std::string& runsFile, const std::string& starsFile, const std:
     md << "\n";
     if (!outside.str().empty()) md << "Outside the band:\n\n" << outside.str() << "\n";
     md << table.str();
-    std::ofstream(outDir + "/levels-stars.txt") << suggested.str();
     if (!plot(stats, outDir + "/levels.png")) {
         std::cerr << "the plot was not written: " << SDL_GetError() << "\n";
         return 1;
