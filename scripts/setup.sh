@@ -20,6 +20,7 @@ packages=(
     libcpp-httplib-dev libssl-dev openssl
     dbus dbus-x11 gnome-keyring libsecret-tools xvfb xauth
     clang-format
+    python3  # scripts/tune-levels.py: the design table re-tuned from the level proof
     # fuzz harnesses (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes, ccache for the build
     clang libclang-rt-14-dev ccache
 )

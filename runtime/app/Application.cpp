@@ -279,11 +279,6 @@ void Application::logFrameTimes() const {
 }
 
 void Application::step(double dt) {
-    stepWithoutDrawing(dt);
-    if (_stage->needsRender()) render();
-}
-
-void Application::stepWithoutDrawing(double dt) {
     Clock::current().setFrameDt(dt);
     pumpEvents();
     CompletionQueue::shared().drain();
@@ -292,6 +287,7 @@ void Application::stepWithoutDrawing(double dt) {
     runPhase(FramePhase::Animation, dt);
     _stage->advanceFrame(dt);
     runPhase(FramePhase::EnterFrame, dt);
+    if (_drawing && _stage->needsRender()) render();
     ++_frameCount;
 }
 

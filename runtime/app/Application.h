@@ -79,11 +79,12 @@ class Application {
     int run();
     // Runs one frame covering dt seconds. The caller moves the clock (a ManualClock in tests).
     void step(double dt);
-    // Steps 1 to 5 of a frame, drawing nothing: as a frame's work never depends on its drawing, benchmarks
-    // of the game's logic leave the drawing out.
-    void stepWithoutDrawing(double dt);
     // Draws the stage and the render hooks and presents, whether or not anything changed (screenshots).
     void render();
+    // Off, frames skip steps 6 and 7: a run that only computes (the level bot) draws nothing; render() still
+    // draws on request.
+    void setDrawing(bool drawing) { _drawing = drawing; }
+    bool drawing() const { return _drawing; }
 
     static constexpr double framesPerSecond = 30;
     static constexpr double frameMs = 1000.0 / framesPerSecond;
@@ -194,6 +195,7 @@ class Application {
     // Events taken from SDL's queue while waiting between frames, for the next input step.
     std::vector<SDL_Event> _heldEvents;
     bool _exitRequested = false;
+    bool _drawing = true;
     bool _active = true;
     bool _autoOrients = true;
     std::optional<Orientation> _aspectRatio;

@@ -73,6 +73,18 @@ TEST(LevelTables, StarsHoldTheFixedPairsAndStayInRange) {
     }
 }
 
+TEST(LevelTables, ARowsCalibratedStarsReplaceTheRuleButNotTheFixedPairs) {
+    const json sfs =
+        levels::starsTable({levels::parseRow("2 8 sq7 20 5 s2=40 s3=90"), levels::parseRow("3 8 sq7 20 5"),
+                            levels::parseRow("4 8 sq7 20 5 s2=40 s3=90")})["sfs"];
+    ASSERT_EQ(sfs.size(), 8u);
+    EXPECT_EQ(sfs[2], 40);
+    EXPECT_EQ(sfs[3], 90);
+    EXPECT_NE(sfs[4], 40) << "no calibration: the rule";
+    EXPECT_EQ(sfs[6], 30) << "level 4 keeps its pair";
+    EXPECT_EQ(sfs[7], 100);
+}
+
 TEST(LevelTables, VersionsAreFourDigitsAndNameEveryLevelFile) {
     const json versions = readJson("json/level-versions.json")["versions"];
     ASSERT_EQ(versions.size(), 181u);
@@ -187,6 +199,17 @@ TEST_P(LevelFiles, BuildsWithoutAProblem_WithoutMatches_WithAMove_AndItsGoalsInR
         for (int r = owner->getRow(); r >= 0; --r)
             ASSERT_TRUE(table->getTileAtRowColumn(r, owner->getColumn())) << "a gap below a totem";
         EXPECT_TRUE(table->getTileAtRowColumn(0, owner->getColumn())->isFinishLine());
+    }
+    // A crown slides into other columns on its way down: wherever it comes to lie lowest, it is collected.
+    if (!table->totems().empty()) {
+        for (int c = 0; c < table->getNumberOfColumns(); ++c) {
+            for (int r = 0; r < table->getNumberOfRows(); ++r) {
+                auto lowest = table->getTileAtRowColumn(r, c);
+                if (!lowest) continue;
+                EXPECT_TRUE(lowest->isFinishLine()) << "no finish line under column " << c;
+                break;
+            }
+        }
     }
     const auto [goal, countsUp] = file->objective(*table);
     EXPECT_GT(goal, 0) << "level " << level << " has nothing to do";

@@ -224,8 +224,14 @@ void placeTotems(Board& board, int count, json& top) {
         board.at(r, c).taken = true;
         totems.push_back({{"r", r}, {"c", c}});
     }
-    for (int c = 0; c < board.columns(); ++c)
-        if (board.has(0, c)) board.at(0, c).finishLine = true;
+    // A crown may slide into any column on its way down, so the lowest cell of every column collects it.
+    for (int c = 0; c < board.columns(); ++c) {
+        for (int r = 0; r < board.rows(); ++r) {
+            if (!board.has(r, c)) continue;
+            board.at(r, c).finishLine = true;
+            break;
+        }
+    }
     top["totems"] = totems;
 }
 

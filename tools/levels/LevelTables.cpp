@@ -43,6 +43,9 @@ json starsTable(const std::vector<DesignRow>& rows) {
         int two = 10 + (row.level - 1) * 110 / 179;
         // Tighter move limits leave less room for points.
         int three = two * 2 + std::max(0, row.moves - 20);
+        // Thresholds set from the level bot's scores (scripts/tune-levels.py) take the place of the rule.
+        if (row.item("s2") > 0 && row.item("s3") > 0)
+            std::tie(two, three) = std::pair{row.item("s2"), row.item("s3")};
         if (auto found = fixedStars.find(row.level); found != fixedStars.end())
             std::tie(two, three) = found->second;
         sfs.push_back(std::clamp(two, 10, 200));

@@ -9,6 +9,7 @@
 #include "meta/LobbyScene.h"
 #include "meta/LoseGameDialog.h"
 #include "meta/WonGameDialog.h"
+#include "player/Player.h"
 #include "runtime/app/Random.h"
 #include "shell/GameAssets.h"
 #include "support/game/BoardPicture.h"
@@ -72,6 +73,17 @@ void LevelDriver::startLevel() {
     rt::Random::shared().script(_draws);
     _seedAtPlay = _seed;
     director().goToGamePlayLevel(_level);
+}
+
+void LevelDriver::restart(int level, std::uint64_t seed) {
+    if (!_game.loaded) return;
+    if (director().currentDialog() || scene()) leaveToMap();
+    _level = level;
+    _seed = seed;
+    Player::singleton()->gotEnergyFromWonGame(1);
+    startLevel();
+    // Out of the map, the level scene comes up after the loading screen.
+    stepUntil(app(), [this] { return scene() != nullptr; });
 }
 
 void LevelDriver::step(int frames) {

@@ -54,6 +54,10 @@ class LevelDriver {
     // Closes the result dialog in front and steps until the map is up with no dialog; false when it did
     // not come within 20 s of real time.
     bool leaveToMap();
+    // Starts `level` again in the same game, as a player who ended a level starts the next from its dialog:
+    // an energy given back, the generator seeded as at the first start, the level read from the tree unless
+    // its object is held already. Spares the start-up when many levels are played.
+    void restart(int level, std::uint64_t seed);
 
     void step(int frames = 1);
     // Frames until the scene is revealed, or the level ended; the backgrounds decode on worker threads, so

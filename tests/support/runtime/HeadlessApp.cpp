@@ -41,10 +41,7 @@ HeadlessApp::~HeadlessApp() {
 
 void HeadlessApp::step(double dt) {
     _clock->advance(dt * 1000.0);
-    if (_drawing)
-        _app->step(dt);
-    else
-        _app->stepWithoutDrawing(dt);
+    _app->step(dt);
 }
 
 void HeadlessApp::steps(int count, double dt) {

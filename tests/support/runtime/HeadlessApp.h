@@ -33,7 +33,7 @@ class HeadlessApp {
     void step(double dt = defaultDt);
     void steps(int count, double dt = defaultDt);
     // Off: the frames that follow run their work and draw nothing (benchmarks of the game's logic).
-    void setDrawing(bool drawing) { _drawing = drawing; }
+    void setDrawing(bool drawing) { _app->setDrawing(drawing); }
 
     // id 0 is the mouse (which alone can hover); id n > 0 is the finger SDL numbers n - 1.
     void pointer(int id, PointerPhase phase, float x, float y);
@@ -54,7 +54,6 @@ class HeadlessApp {
   private:
     std::shared_ptr<ManualClock> _clock;
     std::unique_ptr<Application> _app;
-    bool _drawing = true;
 };
 
 }  // namespace rt::test
