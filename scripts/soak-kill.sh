@@ -5,14 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 kills="${1:-1000}"
 life_ms="${2:-6000}"
-program=build/default/tests/soak_tests
-[ -x "$program" ] || { echo "build first: cmake --build --preset default --target soak_tests" >&2; exit 2; }
-# A copy of its own: a rebuild during a long run must not change the program under it (the kill run starts
-# it again for every life).
-copy="$(mktemp -d)"
-trap 'rm -rf "$copy"' EXIT
-cp "$program" "$copy/soak_tests"
-program="$copy/soak_tests"
+source scripts/soak-program.sh
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy BM_SOAK_KILLS="$kills" BM_SOAK_LIFE_MS="$life_ms" \
     BM_SOAK_FIRST_SEED="${BM_SOAK_FIRST_SEED:-1}" \
     "$program" --gtest_filter='KillRun.*' --gtest_brief=1

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +23,7 @@
 #include "shell/GlobalState.h"
 #include "support/game/DirectorTestSupport.h"
 #include "support/game/GlobalsGuard.h"
+#include "support/game/LevelDriver.h"
 #include "support/game/PaintedLevel.h"
 #include "support/runtime/ShotFolder.h"
 
@@ -41,9 +41,7 @@ std::string sizeName(const ScreenSize& s) {
     return std::to_string(s.width) + "x" + std::to_string(s.height);
 }
 
-int frames(double seconds) {
-    return static_cast<int>(std::ceil(seconds * 30)) + 1;
-}
+using test::framesCovering;
 
 std::string tableFile(const std::string& stem) {
     return "g3/json/" + stem + "-" + GameConfig::fileVersions()->at(stem) + ".json";
@@ -118,7 +116,7 @@ class LevelRoad : public ::testing::TestWithParam<ScreenSize> {
         EXPECT_NE(lobby, nullptr);
         if (!lobby) throw std::runtime_error("no map");
         EXPECT_TRUE(stepUntil(app(), [&] { return lobby->firstLoadingFinished() && !lobby->isWalking(); }));
-        app().steps(frames(1.5));
+        app().steps(framesCovering(1.5));
         return *lobby;
     }
 
@@ -129,7 +127,7 @@ class LevelRoad : public ::testing::TestWithParam<ScreenSize> {
         if (!start) throw std::runtime_error("no level-start dialog");
         EXPECT_EQ(start->level(), level);
         EXPECT_TRUE(stepUntil(app(), [&] { return start->showedLeaderboard(); }));
-        app().steps(frames(0.3));
+        app().steps(framesCovering(0.3));
         return *start;
     }
 
@@ -143,7 +141,7 @@ class LevelRoad : public ::testing::TestWithParam<ScreenSize> {
         const auto ready = [&] { return play->revealed() && play->swappable() && !play->animatingFalling(); };
         EXPECT_TRUE(stepUntil(app(), [&] { return ready() || play->tutorialDialog(); }));
         if (auto lesson = play->tutorialDialog()) {
-            app().steps(frames(1.5));
+            app().steps(framesCovering(1.5));
             shot(stop, "level-" + std::to_string(level) + "-lesson");
             EXPECT_NE(lesson->playButton(), nullptr);
             if (lesson->playButton()) tap(*lesson->playButton());
@@ -171,7 +169,7 @@ class LevelRoad : public ::testing::TestWithParam<ScreenSize> {
     // Out of moves: the offer, declined.
     void declineTheOffer(GamePlayScene& play, int stop) {
         EXPECT_TRUE(stepUntil(app(), [&] { return play.buyMoveDialog() != nullptr; }));
-        app().steps(frames(0.5));
+        app().steps(framesCovering(0.5));
         shot(stop, "out-of-moves");
         tap(*play.buyMoveDialog()->closeButton());
     }
@@ -184,7 +182,7 @@ class LevelRoad : public ::testing::TestWithParam<ScreenSize> {
 TEST_P(LevelRoad, FromTheStartMenuThroughAWinAndALossBackToTheMap) {
     auto* menu = scene<StartMenuScene>();
     ASSERT_NE(menu, nullptr);
-    app().steps(frames(1));
+    app().steps(framesCovering(1));
     shot(1, "start-menu");
 
     tap(*menu->playButton());
@@ -206,7 +204,7 @@ TEST_P(LevelRoad, FromTheStartMenuThroughAWinAndALossBackToTheMap) {
     playTheMove(first);
     WonGameDialog& won = ended<WonGameDialog>();
     // The chain and the last star's effect over.
-    app().steps(frames(3.5));
+    app().steps(framesCovering(3.5));
     EXPECT_EQ(won.animationStarIndex(), 3) << "three stars at " << won.score();
     shot(6, "won-three-stars");
 
@@ -223,7 +221,7 @@ TEST_P(LevelRoad, FromTheStartMenuThroughAWinAndALossBackToTheMap) {
     playTheMove(second);
     declineTheOffer(second, 9);
     LoseGameDialog& lost = ended<LoseGameDialog>();
-    app().steps(frames(0.6));
+    app().steps(framesCovering(0.6));
     EXPECT_EQ(lost.progressText(), "3/30");
     shot(10, "lost");
 
@@ -239,7 +237,7 @@ TEST_P(LevelRoad, FromTheStartMenuThroughAWinAndALossBackToTheMap) {
     playTheMove(again);
     declineTheOffer(again, 12);
     LoseGameDialog& lostAgain = ended<LoseGameDialog>();
-    app().steps(frames(0.6));
+    app().steps(framesCovering(0.6));
     tap(*lostAgain.closeButton());
     settledMap();
     EXPECT_EQ(director().currentDialog(), nullptr);

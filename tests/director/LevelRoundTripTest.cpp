@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,9 +34,7 @@ using nlohmann::json;
 using test::LevelDriver;
 using Layout = HUDs::LayoutState;
 
-int frames(double seconds) {
-    return static_cast<int>(std::ceil(seconds * 30)) + 1;
-}
+using test::framesCovering;
 
 void trigger(rt::DisplayObject& target) {
     rt::Event event(rt::Event::TRIGGERED, true);
@@ -184,7 +181,7 @@ class LevelRoundTrip : public ::testing::TestWithParam<RoundTripCase> {
         ASSERT_NE(lobby, nullptr);
         ASSERT_TRUE(test::stepUntil(driver.app(),
                                     [&] { return lobby->firstLoadingFinished() && !lobby->isWalking(); }));
-        driver.step(frames(1.5));
+        driver.step(framesCovering(1.5));
     }
 
     AdvertPlatform* platform = nullptr;
@@ -269,10 +266,10 @@ TEST_F(LevelRoundTrip, AShownAdvertHoldsTheHandOverUntilItCloses) {
     platform->ready = true;
     std::weak_ptr<UIDialog> dialog = driver->director().currentDialog();
     press(*driver, Press::Next);
-    driver->step(frames(AppDirector::dialogSlideSeconds));
+    driver->step(framesCovering(AppDirector::dialogSlideSeconds));
     EXPECT_EQ(platform->advertsShown, 1);
     ASSERT_TRUE(platform->closeAdvert);
-    driver->step(frames(5));
+    driver->step(framesCovering(5));
     EXPECT_FALSE(dialog.expired()) << "the advert is still up";
     EXPECT_NE(dynamic_cast<GamePlayScene*>(driver->director().currentScene().get()), nullptr);
     EXPECT_EQ(GlobalState::level, 3);

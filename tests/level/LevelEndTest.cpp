@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -30,9 +29,7 @@ namespace {
 using nlohmann::json;
 using test::LevelDriver;
 
-int frames(double seconds) {
-    return static_cast<int>(std::ceil(seconds * 30)) + 1;
-}
+using test::framesCovering;
 
 void trigger(rt::DisplayObject& target) {
     rt::Event event(rt::Event::TRIGGERED, true);
@@ -51,12 +48,12 @@ json huntBoard(int moves, int needed = 3, const std::string& top = "3 4 5 3 4") 
 // Plays the winning (or not) bottom-row swap and lets the flights land.
 void playTheMove(LevelDriver& driver) {
     ASSERT_TRUE(driver.swap(0, 2, 0, 3));
-    driver.step(frames(3));
+    driver.step(framesCovering(3));
 }
 
 // Frames until the level ended (the director's won or lost dialog is in front); false after `seconds`.
 bool runUntilEnded(LevelDriver& driver, double seconds = 120) {
-    for (int i = 0; i < frames(seconds); ++i) {
+    for (int i = 0; i < framesCovering(seconds); ++i) {
         if (driver.ending() != LevelDriver::Ending::None) return true;
         driver.step();
     }
@@ -82,7 +79,7 @@ TEST(LevelWin, TheBonusWaitsShrinkByATenthAndNeverGoBelowFiftyMilliseconds) {
     playTheMove(driver);
     std::vector<double> delays;
     int seenMoves = scene.usedMoves();
-    for (int i = 0; i < frames(30) && scene.usedMoves() < scene.limitMoves(); ++i) {
+    for (int i = 0; i < framesCovering(30) && scene.usedMoves() < scene.limitMoves(); ++i) {
         driver.step();
         if (scene.usedMoves() != seenMoves) {
             seenMoves = scene.usedMoves();
@@ -100,7 +97,7 @@ TEST(LevelWin, MovesLeftTurnIntoBombsForBonusPointsAndTheRecordKeepsTheMovesOfTh
     ASSERT_TRUE(driver.runUntilPlayable());
     GamePlayScene& scene = *driver.scene();
     ASSERT_TRUE(driver.swap(0, 2, 0, 3));
-    for (int i = 0; i < frames(5) && scene.wonGameState() == 0; ++i)
+    for (int i = 0; i < framesCovering(5) && scene.wonGameState() == 0; ++i)
         driver.step();
     ASSERT_EQ(scene.wonGameState(), 1);
     EXPECT_EQ(scene.usedMovesSnapshot(), 1);
@@ -109,14 +106,14 @@ TEST(LevelWin, MovesLeftTurnIntoBombsForBonusPointsAndTheRecordKeepsTheMovesOfTh
     const int before = scene.score();
 
     // The banner holds 3000 ms after it arrived, whatever is tapped.
-    driver.step(frames(0.5));
+    driver.step(framesCovering(0.5));
     ASSERT_NE(scene.freezingWonObjectiveDialogTimer(), nullptr);
-    driver.step(frames(2.5));
+    driver.step(framesCovering(2.5));
     EXPECT_NE(scene.wonObjectiveDialog(), nullptr) << "still held";
     EXPECT_EQ(scene.usedMoves(), 1);
     bool floated = false;
     int seenMoves = scene.usedMoves();
-    for (int i = 0; i < frames(10) && scene.usedMoves() < scene.limitMoves(); ++i) {
+    for (int i = 0; i < framesCovering(10) && scene.usedMoves() < scene.limitMoves(); ++i) {
         driver.step();
         floated = floated || scene.greatMoveCover() != nullptr;
         if (scene.usedMoves() != seenMoves && scene.usedMoves() < scene.limitMoves()) {
@@ -141,7 +138,7 @@ TEST(LevelWin, NoMovesAndNoBombEndRightAfterTheBanner) {
     ASSERT_TRUE(scene.didWin());
     const int score = scene.score();
     bool floated = false;
-    for (int i = 0; i < frames(10) && driver.ending() == LevelDriver::Ending::None; ++i) {
+    for (int i = 0; i < framesCovering(10) && driver.ending() == LevelDriver::Ending::None; ++i) {
         driver.step();
         floated = floated || scene.greatMoveCover() != nullptr;
     }
@@ -161,7 +158,7 @@ TEST(LevelWin, NoMovesButBombsShowTheFloatAndSetThemOff) {
     ASSERT_TRUE(driver.table()->hasAnyBombs());
     const int score = scene.score();
     bool floated = false;
-    for (int i = 0; i < frames(60) && driver.ending() == LevelDriver::Ending::None; ++i) {
+    for (int i = 0; i < framesCovering(60) && driver.ending() == LevelDriver::Ending::None; ++i) {
         driver.step();
         floated = floated || scene.greatMoveCover() != nullptr;
     }
@@ -325,7 +322,7 @@ TEST_P(LevelLoseTypes, DecliningTheOfferEndsInOneLostDialogWithTheCounterAsShown
     const int stored = player().getScoresHolder()->getScoreAtStage(1);
     GamePlayScene& scene = *driver.scene();
     ASSERT_TRUE(driver.swap(2, 2, 1, 2));
-    for (int i = 0; i < frames(10) && !scene.buyMoveDialog(); ++i)
+    for (int i = 0; i < framesCovering(10) && !scene.buyMoveDialog(); ++i)
         driver.step();
     ASSERT_NE(scene.buyMoveDialog(), nullptr);
     EXPECT_FALSE(scene.didWin());
@@ -337,7 +334,7 @@ TEST_P(LevelLoseTypes, DecliningTheOfferEndsInOneLostDialogWithTheCounterAsShown
     trigger(*scene.buyMoveDialog()->closeButton());
     // Every lost dialog that came to the front: a second loseGame would bring a new one.
     std::set<const void*> lostDialogs;
-    for (int i = 0; i < frames(5); ++i) {
+    for (int i = 0; i < framesCovering(5); ++i) {
         driver.step();
         if (driver.ending() == LevelDriver::Ending::Lost)
             lostDialogs.insert(driver.director().currentDialog().get());
@@ -375,7 +372,7 @@ class LevelOutOfMoves : public ::testing::Test {
         ASSERT_TRUE(_driver->runUntilPlayable());
         ASSERT_EQ(player().gold(), gold);
         playTheMove(*_driver);
-        for (int i = 0; i < frames(6) && !scene().buyMoveDialog(); ++i)
+        for (int i = 0; i < framesCovering(6) && !scene().buyMoveDialog(); ++i)
             _driver->step();
         ASSERT_NE(scene().buyMoveDialog(), nullptr);
     }
@@ -400,7 +397,7 @@ class LevelOutOfMoves : public ::testing::Test {
         ASSERT_NE(dialog, nullptr);
         ASSERT_NE(dialog->closeButton(), nullptr);
         trigger(*dialog->closeButton());
-        _driver->step(frames(1));
+        _driver->step(framesCovering(1));
     }
 
     std::unique_ptr<LevelDriver> _driver;
@@ -421,9 +418,9 @@ TEST_F(LevelOutOfMoves, TheOfferOpensAfterTheSettleWithTheTextOfHowCloseTheGoalW
         ASSERT_TRUE(driver.runUntilPlayable());
         GamePlayScene& scene = *driver.scene();
         ASSERT_TRUE(driver.swap(0, 2, 0, 3));
-        driver.step(frames(0.5));
+        driver.step(framesCovering(0.5));
         EXPECT_EQ(scene.buyMoveDialog(), nullptr) << "not before 1500 ms";
-        for (int i = 0; i < frames(8) && !scene.buyMoveDialog(); ++i)
+        for (int i = 0; i < framesCovering(8) && !scene.buyMoveDialog(); ++i)
             driver.step();
         ASSERT_NE(scene.buyMoveDialog(), nullptr);
         EXPECT_FALSE(scene.didWin());
@@ -443,7 +440,7 @@ TEST_F(LevelOutOfMoves, BuyingWithTheGoldAddsFiveMovesAndPlayGoesOn) {
     EXPECT_EQ(scene().numOfBuyMoveTimes(), 1);
     EXPECT_EQ(scene().limitMoves(), 6);
     EXPECT_EQ(scene().buyMoveDialog(), nullptr);
-    _driver->step(frames(1));
+    _driver->step(framesCovering(1));
     EXPECT_TRUE(scene().swappable());
     EXPECT_EQ(_driver->movesLeft(), 5);
     EXPECT_EQ(director().currentDialog(), nullptr);
@@ -462,7 +459,7 @@ TEST_F(LevelOutOfMoves, TheBoughtMovesPlayOnToAWinThatRecordsTheMovesItTook) {
     ASSERT_EQ(scene().limitMoves(), 6);
     ASSERT_TRUE(_driver->runUntilRest());
     ASSERT_TRUE(_driver->swap(2, 3, 1, 3));
-    for (int i = 0; i < frames(5) && !scene().didWin(); ++i)
+    for (int i = 0; i < framesCovering(5) && !scene().didWin(); ++i)
         _driver->step();
     ASSERT_TRUE(scene().didWin());
     const int scoreAtWin = scene().score();
@@ -478,16 +475,16 @@ TEST_F(LevelOutOfMoves, TheBoughtMovesPlayOnToAWinThatRecordsTheMovesItTook) {
 TEST_F(LevelOutOfMoves, WithoutTheGoldBuyOpensTheShopAndTheGoldBoughtThereResumesOnce) {
     start(0);
     trigger(*offer().buyButton());
-    _driver->step(frames(1));
+    _driver->step(framesCovering(1));
     ASSERT_NE(front<GoldShopDialog>(), nullptr);
     EXPECT_FALSE(scene().buyingMove());
     // A package bought in the shop: its result dialog, then the purchase of the moves by itself.
     director().onPurchaseGoldFeedback(10, ResultCode::Success);
-    _driver->step(frames(1));
+    _driver->step(framesCovering(1));
     ASSERT_NE(front<PurchaseFeedbackDialog>(), nullptr);
     EXPECT_EQ(player().gold(), 10);
     closeFront();
-    _driver->step(frames(1));
+    _driver->step(framesCovering(1));
     EXPECT_EQ(player().gold(), 1);
     EXPECT_EQ(scene().limitMoves(), 6);
     EXPECT_EQ(scene().numOfBuyMoveTimes(), 1);
@@ -498,11 +495,11 @@ TEST_F(LevelOutOfMoves, ATransportFailureIsNotSentAgainWhenItsDialogCloses) {
     start(20);
     // A local purchase cannot fail with the gold at hand: the service's answer is given here.
     scene().buyMovesSuccess(0, ResultCode::NetworkError);
-    _driver->step(frames(1));
+    _driver->step(framesCovering(1));
     ASSERT_NE(front<PurchaseFeedbackDialog>(), nullptr);
     ASSERT_NE(scene().buyMoveDialog(), nullptr);
     closeFront();
-    _driver->step(frames(2));
+    _driver->step(framesCovering(2));
     EXPECT_EQ(player().gold(), 20) << "nothing bought by itself";
     EXPECT_FALSE(scene().buyingMove());
     ASSERT_NE(scene().buyMoveDialog(), nullptr);
@@ -517,13 +514,13 @@ TEST_F(LevelOutOfMoves, OfflineWithAServerIdTheFailureClosesBackToTheOfferWithou
     start(50, 7, false);
     const int price = offer().price();
     trigger(*offer().buyButton());
-    _driver->step(frames(1));
+    _driver->step(framesCovering(1));
     EXPECT_FALSE(scene().buyingMove());
     ASSERT_NE(front<PurchaseFeedbackDialog>(), nullptr);
     ASSERT_NE(scene().buyMoveDialog(), nullptr) << "the offer stays";
     EXPECT_EQ(scene().dialogCover(), nullptr) << "uncovered";
     closeFront();
-    _driver->step(frames(2));
+    _driver->step(framesCovering(2));
     EXPECT_EQ(director().currentDialog(), nullptr) << "no new attempt, no new failure";
     ASSERT_NE(scene().buyMoveDialog(), nullptr);
     EXPECT_EQ(offer().price(), price);
@@ -546,13 +543,13 @@ TEST_F(LevelOutOfMoves, ClosingTheOfferLosesTheLevelOnceWithTheCounterAsShown) {
 
 TEST_F(LevelOutOfMoves, TheOfferTakesNoTapWhileItSlidesAwayToTheLoss) {
     start(0);
-    _driver->step(frames(0.5));
+    _driver->step(framesCovering(0.5));
     test::LogCapture log;
     const std::shared_ptr<BuyMoveDialog> leaving = scene().buyMoveDialog();
     tapOn(*leaving->closeButton());
     ASSERT_EQ(scene().buyMoveDialog(), nullptr);
     bool shop = false;
-    for (int i = 0; i < frames(3) && _driver->ending() == LevelDriver::Ending::None; ++i) {
+    for (int i = 0; i < framesCovering(3) && _driver->ending() == LevelDriver::Ending::None; ++i) {
         // Buy without the gold would open the shop over a level that is already lost.
         if (leaving->parent() && leaving->buyButton()) tapOn(*leaving->buyButton());
         _driver->step();

@@ -22,9 +22,7 @@ namespace {
 using nlohmann::json;
 using test::LevelDriver;
 
-int frames(double seconds) {
-    return static_cast<int>(std::ceil(seconds * 30)) + 1;
-}
+using test::framesCovering;
 
 // Three rows of five; swapping (0, 2) with (0, 3) lines up three 1s on the bottom row, the first of them a
 // row bomb when `rowBomb` (its blast reaches (0, 4)).
@@ -46,7 +44,7 @@ int playTheMove(LevelDriver& driver) {
     GamePlayScene& scene = *driver.scene();
     EXPECT_TRUE(driver.swap(0, 2, 0, 3));
     int most = 0;
-    for (int i = 0; i < frames(8); ++i) {
+    for (int i = 0; i < framesCovering(8); ++i) {
         driver.step();
         most = std::max(most, scene.gotObjectiveAnimationCount());
     }
@@ -165,7 +163,7 @@ TEST_F(LevelObjectives, TheHuntsCountAtTakeOffAndTheCounterAtTheLanding) {
     EXPECT_TRUE(scene.didWin());
     EXPECT_EQ(scene.gotObjectiveAnimationCount(), 2);
     EXPECT_EQ(driver.counter(), "0/2");
-    driver.step(frames(2));
+    driver.step(framesCovering(2));
     EXPECT_EQ(scene.gotObjectiveAnimationCount(), 0);
     EXPECT_EQ(driver.counter(), "2/2");
 }
@@ -256,18 +254,18 @@ TEST_P(LevelObjectivesSettle, TheSettleWaitsWhileAPieceIsInTheAir) {
     GamePlayScene& scene = *driver.scene();
     ASSERT_TRUE(driver.swap(0, 2, 0, 3));
     int framesWaited = 0;
-    for (int i = 0; i < frames(8) && scene.gotObjectiveAnimationCount() == 0; ++i)
+    for (int i = 0; i < framesCovering(8) && scene.gotObjectiveAnimationCount() == 0; ++i)
         driver.step();
     ASSERT_GT(scene.gotObjectiveAnimationCount(), 0);
-    for (int i = 0; i < frames(8) && scene.gotObjectiveAnimationCount() > 0; ++i) {
+    for (int i = 0; i < framesCovering(8) && scene.gotObjectiveAnimationCount() > 0; ++i) {
         EXPECT_TRUE(scene.animatingFalling()) << "frame " << i;
         EXPECT_FALSE(scene.swappable());
         driver.step();
         ++framesWaited;
     }
-    EXPECT_GT(framesWaited, frames(1)) << "a jewel flies at least 1.5 s";
+    EXPECT_GT(framesWaited, framesCovering(1)) << "a jewel flies at least 1.5 s";
     EXPECT_EQ(scene.didWin(), c.wins);
-    driver.step(frames(0.5));
+    driver.step(framesCovering(0.5));
     EXPECT_FALSE(scene.animatingFalling()) << "the settle went on once the last piece landed";
     EXPECT_FALSE(scene.swappable());
 }
@@ -284,7 +282,7 @@ TEST_F(LevelObjectives, AFlightInTheAirLandsEvenAfterAQuit) {
     scene.gotJewelColour(1, 0, 0);
     driver.director().exitGame();
     ASSERT_TRUE(scene.ending());
-    driver.step(frames(2));
+    driver.step(framesCovering(2));
     EXPECT_EQ(scene.gotObjectiveAnimationCount(), 0);
     EXPECT_EQ(driver.counter(), "1/30");
 }
@@ -307,9 +305,9 @@ TEST_F(LevelObjectives, TheMagitekSoundCountRisesOnlyWithTheSoundAndFallsAfterEv
         counts.push_back(scene.totemMagitekSfxCount());
     }
     EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 3, 3}));
-    driver.step(frames(GamePlayScene::flightSeconds / 2));
+    driver.step(framesCovering(GamePlayScene::flightSeconds / 2));
     EXPECT_EQ(scene.totemMagitekSfxCount(), -2) << "five flights gave back five";
-    driver.step(frames(1));
+    driver.step(framesCovering(1));
     EXPECT_EQ(scene.gotObjectiveAnimationCount(), 0);
     EXPECT_EQ(driver.counter(), "5/5");
 }
@@ -392,10 +390,10 @@ TEST_P(LevelObjectivesShots, AFrameOfTheFlight) {
     ASSERT_TRUE(driver.runUntilPlayable());
     GamePlayScene& scene = *driver.scene();
     ASSERT_TRUE(driver.swap(0, 2, 0, 3));
-    for (int i = 0; i < frames(4) && scene.gotObjectiveAnimationCount() == 0; ++i)
+    for (int i = 0; i < framesCovering(4) && scene.gotObjectiveAnimationCount() == 0; ++i)
         driver.step();
     ASSERT_GT(scene.gotObjectiveAnimationCount(), 0);
-    driver.step(frames(0.6));
+    driver.step(framesCovering(0.6));
     test::ShotFolder shots;
     driver.app().saveScreenshot(shots.file(std::string("level-objectives-flight-") + c.name + ".png"));
     EXPECT_GT(scene.aboveHudLayer()->numChildren(), 0);

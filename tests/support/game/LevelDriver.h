@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "level/GamePlayScene.h"
+#include "runtime/app/Application.h"
 #include "support/game/DirectorTestSupport.h"
 #include "support/game/LevelObjects.h"
 
@@ -89,5 +91,10 @@ class LevelDriver {
     std::uint64_t _seed;
     std::optional<std::uint64_t> _seedAtPlay;
 };
+
+// Frames enough for `seconds` of game time to pass at the application's rate, with one to spare.
+inline int framesCovering(double seconds) {
+    return static_cast<int>(std::ceil(seconds * rt::Application::framesPerSecond)) + 1;
+}
 
 }  // namespace bm::test
