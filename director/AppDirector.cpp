@@ -256,7 +256,7 @@ void AppDirector::initializeLoader() {
             if (!alive || !_assets) return nullptr;
             return _assets->sound(std::string(name));
         },
-        PlatformWrapper::cookieStore());
+        PlatformWrapper::cookieStore(), _appDir);
 
     showLoadingSceneWithText("Initializing...");
 

@@ -20,11 +20,13 @@ constexpr double settingLifetimeDays = 365;
 
 std::unique_ptr<SoundManager> SoundManager::_sharedInstance;
 
-SoundManager& SoundManager::initSharedInstance(EffectLookup effects, CookieStore cookies) {
+SoundManager& SoundManager::initSharedInstance(EffectLookup effects, CookieStore cookies,
+                                               const std::filesystem::path& appDirectory) {
     if (_sharedInstance) {
         rt::log().error("sound: the sound manager exists already; the second one is not made");
     } else {
-        _sharedInstance = std::make_unique<SoundManager>(std::move(effects), std::move(cookies));
+        _sharedInstance =
+            std::make_unique<SoundManager>(std::move(effects), std::move(cookies), appDirectory);
     }
     return *_sharedInstance;
 }
@@ -49,15 +51,17 @@ std::string SoundManager::ingameBgmFile() {
     return GlobalStrings::soundPath() + "ingame-bgm-" + ingameBgmVersion() + ".mp3";
 }
 
-SoundManager::SoundManager(EffectLookup effects, CookieStore cookies)
+SoundManager::SoundManager(EffectLookup effects, CookieStore cookies,
+                           const std::filesystem::path& appDirectory)
     : _effects(std::move(effects)), _cookies(std::move(cookies)) {
     if (!_effects) rt::log().error("sound: no way to find effects was given; effects stay silent");
     _sfxMuted = readMuted(sfxSetting);
     _bgmMuted = readMuted(bgmSetting);
     if (_bgmMuted) _currentSongVolume = muteSongVolume;
     // Opening streams the files; a missing one is logged there and its switch then plays nothing.
-    _menuBgm = rt::MusicTrack::open(rt::applicationDirectory() / menuBgmFile());
-    _ingameBgm = rt::MusicTrack::open(rt::applicationDirectory() / ingameBgmFile());
+    const std::filesystem::path root = appDirectory.empty() ? rt::applicationDirectory() : appDirectory;
+    _menuBgm = rt::MusicTrack::open(root / menuBgmFile());
+    _ingameBgm = rt::MusicTrack::open(root / ingameBgmFile());
 }
 
 SoundManager::~SoundManager() {

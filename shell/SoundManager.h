@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -29,8 +30,10 @@ class SoundManager {
     static constexpr float mainSongVolume = 0.85f;
     static constexpr float muteSongVolume = 0;
 
-    // Creates the instance once and returns it; a later call keeps the first instance (logged).
-    static SoundManager& initSharedInstance(EffectLookup effects, CookieStore cookies = {});
+    // Creates the instance once and returns it; a later call keeps the first instance (logged). The music
+    // files are read under `appDirectory` (empty: the application directory), the root of every asset.
+    static SoundManager& initSharedInstance(EffectLookup effects, CookieStore cookies = {},
+                                            const std::filesystem::path& appDirectory = {});
     // nullptr until initSharedInstance.
     static SoundManager* singleton() { return _sharedInstance.get(); }
     // Tests only: stops the music and forgets the instance.
@@ -43,7 +46,8 @@ class SoundManager {
     static std::string menuBgmFile();
     static std::string ingameBgmFile();
 
-    explicit SoundManager(EffectLookup effects, CookieStore cookies = {});
+    explicit SoundManager(EffectLookup effects, CookieStore cookies = {},
+                          const std::filesystem::path& appDirectory = {});
     ~SoundManager();
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;

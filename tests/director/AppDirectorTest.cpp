@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "runtime/display/FontRegistry.h"
 #include "shell/GameAssets.h"
 #include "shell/LoadingScene.h"
+#include "shell/SoundManager.h"
 #include "shell/UIButton.h"
 #include "support/game/StartupFixture.h"
 #include "support/runtime/LogCapture.h"
@@ -292,6 +294,19 @@ TEST(AppDirectorOwnTree, EachMissingLevelTableIsReportedOnce) {
         });
         EXPECT_EQ(reports, 1) << name << "\n" << log.text();
     }
+}
+
+// The music is an asset like any other: it comes from the tree the game runs on, not from beside the program.
+TEST(AppDirectorOwnTree, TheMusicIsReadFromTheGamesOwnTree) {
+    test::LogCapture log;
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "g3/sounds");
+    for (const std::string& file : {SoundManager::menuBgmFile(), SoundManager::ingameBgmFile()})
+        std::filesystem::copy_file(test::generatedTreeParent() / file, dir.path() / file);
+    Startup startup(1280, 720, dir.path());
+    startup.entry.launch();
+    ASSERT_TRUE(startup.runUntilLoaded());
+    EXPECT_FALSE(log.contains("cannot open music")) << log.text();
 }
 
 TEST(AppDirectorOwnTree, WellFormedSmallTablesAreServed) {
