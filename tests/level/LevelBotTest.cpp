@@ -71,7 +71,10 @@ TEST(LevelBot, TheSameSeedPlaysTheSameRunAndAnotherSeedAnother) {
     ASSERT_EQ(first.turns, 8) << first.fault;
     EXPECT_EQ(again.swaps, first.swaps);
     EXPECT_EQ(again.score, first.score);
-    EXPECT_EQ(again.frames, first.frames);
+    EXPECT_EQ(again.outcome, first.outcome);
+    EXPECT_EQ(again.movesLeft, first.movesLeft);
+    // Not the frame count: the road to the result dialog waits on pictures decoded on worker threads, so on
+    // a busy machine it may take a frame more or less.
     EXPECT_NE(other.swaps, first.swaps);
 }
 
