@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -20,8 +19,6 @@
 #include "CommitLog.h"
 #include "SoakGame.h"
 #include "SoakSizes.h"
-#include "board/Table.h"
-#include "board/Tile.h"
 #include "director/AppDirector.h"
 #include "meta/LobbyScene.h"
 #include "player/Player.h"
@@ -29,6 +26,7 @@
 #include "player/SQLiteHelper.h"
 #include "runtime/app/Application.h"
 #include "shell/GameConfig.h"
+#include "support/game/LevelBot.h"
 #include "support/game/LevelDriver.h"
 #include "support/runtime/TempDir.h"
 
@@ -43,29 +41,6 @@ using namespace std::chrono_literals;
 constexpr const char* lifeSeedVariable = "BM_SOAK_LIFE_SEED";
 constexpr const char* lifeStorageVariable = "BM_SOAK_LIFE_STORAGE";
 constexpr const char* lifeLogVariable = "BM_SOAK_LIFE_LOG";
-
-// Plays one move of the level on screen; false when it finds none. The level bot takes this seam over: a
-// life plays every move through it.
-using LevelMove = std::function<bool(LevelDriver&)>;
-
-// The board's biggest move, as a hint would show it.
-bool firstBiggestMove(LevelDriver& driver) {
-    const auto& table = driver.table();
-    if (!table) return false;
-    auto move = table->getBiggestMoves();
-    if (!move || move->move.size() < 2) return false;
-    const Tile& a = *move->move[0];
-    const Tile& b = *move->move[1];
-    return driver.swap(a.getRow(), a.getColumn(), b.getRow(), b.getColumn());
-}
-
-// The build's own file of a level ("level-N-vNNNN.lvl").
-fs::path shippedLevelFile(int level) {
-    const std::string prefix = "level-" + std::to_string(level) + "-v";
-    for (const auto& file : fs::directory_iterator(generatedTreeParent() / "g3/levels"))
-        if (file.path().filename().string().starts_with(prefix)) return file.path();
-    return {};
-}
 
 void logLine(const fs::path& log, const std::string& line) {
     std::ofstream(log, std::ios::app) << line;
@@ -103,8 +78,7 @@ std::vector<std::string> startDifferences(const SavedState& stored, const SavedS
 
 // One life of the kill run, in its own process: the game on the storage folder, playing levels one after
 // another until the run kills it.
-void liveUntilKilled(std::uint64_t seed, const fs::path& storage, const fs::path& log,
-                     const LevelMove& move) {
+void liveUntilKilled(std::uint64_t seed, const fs::path& storage, const fs::path& log) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     fs::path database;
     {
@@ -134,13 +108,14 @@ void liveUntilKilled(std::uint64_t seed, const fs::path& storage, const fs::path
         for (const std::string& difference : startDifferences(*stored, heldByTheGame(*Player::singleton())))
             logLine(log, "fault the fresh start lost " + difference + "\n");
     };
-    auto driver = LevelDriver::fromFile(shippedLevelFile(level), options);
+    auto driver = LevelDriver::fromFile(committedLevelFile(level), options);
     if (!driver->loaded()) {
         logLine(log, "fault the game did not load\n");
         _exit(5);
     }
     Player& player = *Player::singleton();
 
+    LevelBot bot(seed);
     const auto end = std::chrono::steady_clock::now() + 120s;
     bool first = true;
     while (std::chrono::steady_clock::now() < end) {
@@ -148,17 +123,18 @@ void liveUntilKilled(std::uint64_t seed, const fs::path& storage, const fs::path
             // The level takes its energy as it starts; out of energy, a won level's refill stands in for the
             // half hour a player would wait.
             if (player.energy() == 0) player.gotEnergyFromWonGame(player.maxEnergy());
-            driver->director().goToGamePlayLevel(
-                std::min(player.getReachedLevel() + 1, GameConfig::maxLevel));
+            level = std::min(player.getReachedLevel() + 1, GameConfig::maxLevel);
+            driver->director().goToGamePlayLevel(level);
+            // Out of the map, the level scene comes up after the loading screen.
+            for (int frame = 0; frame < 600 && !driver->scene(); ++frame)
+                driver->step();
         }
         first = false;
-        if (!driver->runUntilPlayable()) {
+        const LevelRun run = bot.play(*driver, level);
+        if (run.outcome == LevelRun::Outcome::Hung) logLine(log, "fault the level hung: " + run.fault + "\n");
+        if (!run.ended()) {
             driver->step(30);
             continue;
-        }
-        while (driver->ending() == LevelDriver::Ending::None && driver->scene()) {
-            if (!move(*driver)) break;
-            if (driver->runUntilRest() == 0) break;
         }
         // Back to the map through the end dialog, as its button does.
         AppDirector& director = driver->director();
@@ -177,7 +153,7 @@ TEST(KillRunLife, PlaysLevelsUntilKilled) {
     const char* storage = std::getenv(lifeStorageVariable);
     const char* log = std::getenv(lifeLogVariable);
     if (!seed || !storage || !log) GTEST_SKIP() << "a life of the kill run: only its child runs it";
-    liveUntilKilled(std::strtoull(seed, nullptr, 10), storage, log, firstBiggestMove);
+    liveUntilKilled(std::strtoull(seed, nullptr, 10), storage, log);
 }
 
 // Starts this program again as one life; the pid.
