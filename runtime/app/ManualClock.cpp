@@ -6,17 +6,23 @@
 
 namespace rt {
 
+namespace {
+
+// A step's own rounding error (a whole step like 100 ms that comes out a hair over) is not a nanosecond.
+constexpr double roundingSlackNs = 1e-3;
+
+}  // namespace
+
 void ManualClock::advance(double ms) {
     if (!std::isfinite(ms) || ms < 0) {
         log().warn("ManualClock: refusing to advance by {} ms", ms);
         return;
     }
-    _runMs += ms;
-    _epochMs += ms;
+    _runNs += static_cast<std::int64_t>(std::ceil(ms * nsPerMs - roundingSlackNs));
 }
 
 bool ManualClock::skipTo(double runMs) {
-    if (runMs > _runMs) advance(runMs - _runMs);
+    if (runMs > this->runMs()) advance(runMs - this->runMs());
     return true;
 }
 
@@ -25,7 +31,7 @@ void ManualClock::setEpochMs(double ms) {
         log().warn("ManualClock: refusing epoch {} ms", ms);
         return;
     }
-    _epochMs = ms;
+    _epochAtStartMs = ms - runMs();
 }
 
 }  // namespace rt

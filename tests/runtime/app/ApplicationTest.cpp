@@ -51,7 +51,8 @@ TEST(Application, HooksGetTheFramesDtAndTheClockHasMovedByIt) {
     h.step(0.05);
     h.step(1.0 / 30.0);
     EXPECT_EQ(dts, (std::vector<double>{0.05, 1.0 / 30.0}));
-    EXPECT_DOUBLE_EQ(clockAtHook, 50.0 + 1000.0 / 30.0);
+    // The manual clock keeps whole nanoseconds.
+    EXPECT_NEAR(clockAtHook, 50.0 + 1000.0 / 30.0, 1e-6);
     EXPECT_EQ(h.app().frameCount(), 2);
 }
 

@@ -19,13 +19,17 @@ TEST_F(ClockTest, ManualClockMovesRunTimeAndEpochTogether) {
     EXPECT_EQ(clock.runMs(), 0.0);
     clock.advance(1000.0 / 30.0);
     clock.advance(0.25);
-    EXPECT_DOUBLE_EQ(clock.runMs(), 1000.0 / 30.0 + 0.25);
-    EXPECT_DOUBLE_EQ(clock.epochMs(), 5'000.0 + 1000.0 / 30.0 + 0.25);
+    // To the nanosecond, never short of the steps taken.
+    EXPECT_GE(clock.runMs(), 1000.0 / 30.0 + 0.25);
+    EXPECT_NEAR(clock.runMs(), 1000.0 / 30.0 + 0.25, 1e-6);
+    EXPECT_NEAR(clock.epochMs(), 5'000.0 + 1000.0 / 30.0 + 0.25, 1e-6);
+    clock.advance(100 - 0.25);
+    EXPECT_NEAR(clock.runMs(), 1000.0 / 30.0 + 100, 1e-6);
 
     // The wall clock may jump on its own (device time changed, game closed for a day); run time does not.
     clock.setEpochMs(86'400'000.0);
     EXPECT_DOUBLE_EQ(clock.epochMs(), 86'400'000.0);
-    EXPECT_DOUBLE_EQ(clock.runMs(), 1000.0 / 30.0 + 0.25);
+    EXPECT_NEAR(clock.runMs(), 1000.0 / 30.0 + 100, 1e-6);
 }
 
 TEST_F(ClockTest, ManualClockRefusesStepsThatWouldBreakRunTime) {

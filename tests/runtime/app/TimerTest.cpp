@@ -61,6 +61,33 @@ TEST_F(TimerTest, OneShotFiresOnceAtItsDelayWithFractionsHonoured) {
     }
 }
 
+// Frames of 1/30 s add up to whole milliseconds only on paper: the frame a timer fires on must not depend on
+// how long the clock ran before it started.
+TEST_F(TimerTest, AFrameTimerFiresOnTheSameFrameWhenEverItStarts) {
+    struct Case {
+        double frameMs, delayMs;
+        int frames;
+    };
+    for (Case c : {Case{1000.0 / 30, 300, 9}, Case{1000.0 / 30, 500, 15}, Case{1000.0 / 30, 1500, 45},
+                   Case{1000.0 / 60, 250, 15}, Case{1000.0 / 60, 1000, 60}}) {
+        for (int before = 0; before < 2000; before += 7) {
+            for (int i = 0; i < 7; ++i)
+                pass(c.frameMs);
+            auto t = rt::Timer::create(c.delayMs, 1);
+            bool fired = false;
+            t->setOnComplete([&fired](rt::Timer&) { fired = true; });
+            t->start();
+            int frames = 0;
+            while (!fired && frames < 2 * c.frames) {
+                pass(c.frameMs);
+                ++frames;
+            }
+            ASSERT_EQ(frames, c.frames) << "a " << c.delayMs << " ms timer started after " << before + 7
+                                        << " frames of " << c.frameMs << " ms";
+        }
+    }
+}
+
 TEST_F(TimerTest, ZeroDelayNeverFiresFromStartButOnALaterPass) {
     auto t = recorded("t", 0, 1);
     t->start();
